@@ -1,0 +1,39 @@
+#pragma once
+// The host's command line, turned into one record. Pure: the code page and
+// the thread-locale call come in from outside.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/CodePage.h"
+
+struct CommandLineOptions {
+    bool install = false;
+    bool remove = false;
+    bool configure = false;
+    std::uint32_t parentWindow = 0;
+    std::string pluginName;
+    std::string printerName;
+    std::string jobId;
+    std::string outputFolder;
+    std::vector<std::string> outputFiles;
+};
+
+constexpr std::uint32_t kLocaleEnglishUS = 0x0409;
+constexpr std::uint32_t kLocaleGermanDE = 0x0407;
+
+// Called at once for every "/LANG=" that names a language we have.
+using SetThreadLocaleFn = std::function<void(std::uint32_t localeId)>;
+
+// argv[0] is never looked at; with argc below 2 the defaults stand. Never
+// fails: anything it does not know is skipped.
+CommandLineOptions ParseCommandLineOptions(int argc, const char* const* argv,
+                                           const CodePage& codePage,
+                                           const SetThreadLocaleFn& setThreadLocale);
+
+// "%x" as the formatted-input functions read it: leading white space, an
+// optional sign and 0X prefix, then hex digits. False when no number begins
+// the text. Wider values keep their low 32 bits.
+bool ParseHexNumber(const std::string& upperText, std::uint32_t& value);

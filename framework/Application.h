@@ -1,0 +1,44 @@
+#pragma once
+// The process's one application object and the run around it: the entry
+// code initialises the framework, calls InitInstance, runs the end steps and
+// leaves with ExitInstance's code. The derived object is a global, made by
+// static initialisation before the entry code runs.
+
+#include <windows.h>
+
+#include <string>
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* Current();
+
+    HINSTANCE Instance() const { return instance_; }
+    // The executable's file name without its extension: every message box's caption.
+    const std::string& Name() const { return name_; }
+
+    // Called by the entry code; returns the process exit code.
+    int Run(HINSTANCE instance);
+
+protected:
+    // The job of the run. Returning true would enter a message loop; a
+    // program that does its work here returns false.
+    virtual bool InitInstance() = 0;
+    // The end steps' exit code.
+    virtual int ExitInstance() { return 0; }
+
+    // OLE in a single-threaded apartment on this thread, shut down by the
+    // end steps. Failure is not fatal: what needs OLE finds out by itself.
+    void InitializeOle();
+
+private:
+    bool InitializeFramework(HINSTANCE instance);
+
+    HINSTANCE instance_ = nullptr;
+    std::string name_;
+    bool oleInitialized_ = false;
+};

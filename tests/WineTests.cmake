@@ -1,0 +1,33 @@
+# Registers the 64-bit Windows build's tests with this (native) CTest run.
+# They run under Wine in a prefix made fresh for the run by the wine.prefix
+# fixture; windows need DISPLAY, which tools/test.sh gives them (Xvfb).
+
+set(THUMBRIX_WINDOWS_BIN ${THUMBRIX_WINDOWS_BUILD_DIR}/bin)
+set(THUMBRIX_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(THUMBRIX_WINE_RUN ${PROJECT_SOURCE_DIR}/tools/wine-run.sh)
+
+add_test(NAME wine.prefix COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-prefix.sh create ${THUMBRIX_WINEPREFIX})
+set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine)
+add_test(NAME wine.stop COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-prefix.sh stop ${THUMBRIX_WINEPREFIX})
+set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+
+# add_wine_test(name exe [args...] [ENVIRONMENT var=value...] [RESOURCE_LOCK lock...])
+function(add_wine_test name exe)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "ENVIRONMENT;RESOURCE_LOCK")
+    add_test(NAME ${name} COMMAND ${THUMBRIX_WINE_RUN} ${THUMBRIX_WINDOWS_BIN}/${exe} ${arg_UNPARSED_ARGUMENTS})
+    set_tests_properties(${name} PROPERTIES
+        FIXTURES_REQUIRED wine
+        TIMEOUT 600
+        ENVIRONMENT "WINEPREFIX=${THUMBRIX_WINEPREFIX}")
+    if(arg_ENVIRONMENT)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${arg_ENVIRONMENT})
+    endif()
+    if(arg_RESOURCE_LOCK)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${arg_RESOURCE_LOCK}")
+    endif()
+endfunction()
+
+add_wine_test(win.logic thumbrix_logic_tests.exe)
+foreach(area framework app thumbnail registration settings)
+    include(${CMAKE_CURRENT_SOURCE_DIR}/${area}/wine_tests.cmake OPTIONAL)
+endforeach()

@@ -1,0 +1,1 @@
+add_wine_test(win.app.startup thumbrix_app_tests.exe RESOURCE_LOCK settings_key)

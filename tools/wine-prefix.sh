@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# wine-prefix.sh create|stop PREFIX
+#   create: a new, empty Wine prefix (about 10 s), without crash dialogs
+#   stop:   ends that prefix's wineserver and every program still running in it
+set -euo pipefail
+action=$1
+export WINEPREFIX=$2 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+case $action in
+create)
+    [ -d "$WINEPREFIX" ] && { /usr/lib/wine/wineserver64 -k 2>/dev/null || true; rm -rf "$WINEPREFIX"; }
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    /usr/lib/wine/wine64 wineboot -i
+    # A crashing program must end, not wait for someone to close a dialog.
+    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
+    /usr/lib/wine/wineserver64 -w
+    ;;
+stop)
+    /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    ;;
+*)
+    echo "usage: $0 create|stop PREFIX" >&2
+    exit 2
+    ;;
+esac
