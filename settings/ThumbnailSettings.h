@@ -1,0 +1,17 @@
+#pragma once
+// The per-user thumbnail settings: HKCU\Software\Korvalis-Thumbrix, values
+// "Folder" and "Size". The store moves two texts and judges neither.
+
+#include <optional>
+#include <string>
+
+struct ThumbnailSettings {
+    std::optional<std::string> folder;  // absent: value missing, too long or unreadable
+    std::optional<std::string> size;
+};
+
+// Opens the key, creating it when missing; both absent when that fails.
+ThumbnailSettings LoadThumbnailSettings();
+
+// Writes both values as REG_SZ; failures are not reported.
+void SaveThumbnailSettings(const std::string& folder, const std::string& size);
