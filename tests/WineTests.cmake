@@ -31,3 +31,19 @@ add_wine_test(win.logic thumbrix_logic_tests.exe)
 foreach(area framework app thumbnail registration settings)
     include(${CMAKE_CURRENT_SOURCE_DIR}/${area}/wine_tests.cmake OPTIONAL)
 endforeach()
+
+set(THUMBRIX_WIN32_BUILD_DIR "" CACHE PATH "Build folder of the 32-bit Windows build")
+# Both Windows builds must give a program that starts on a bare Windows; only
+# the 64-bit one can run here.
+foreach(arch x86_64 i686)
+    if(arch STREQUAL "x86_64")
+        set(build_dir ${THUMBRIX_WINDOWS_BUILD_DIR})
+        set(pe_format pei-x86-64)
+    else()
+        set(build_dir ${THUMBRIX_WIN32_BUILD_DIR})
+        set(pe_format pei-i386)
+    endif()
+    add_test(NAME build.${arch}.executable
+             COMMAND ${PROJECT_SOURCE_DIR}/tools/check-executable.sh ${arch}-w64-mingw32-objdump
+                     ${build_dir}/bin/Thumbrix.exe ${pe_format})
+endforeach()

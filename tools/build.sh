@@ -9,12 +9,12 @@ build=${THUMBRIX_BUILD_DIR:-$root/build}
 
 configure() {  # folder, then cmake arguments
     local dir=$1; shift
-    [ -f "$build/$dir/build.ninja" ] || cmake -S "$root" -B "$build/$dir" -G Ninja "$@" >/dev/null
+    cmake -S "$root" -B "$build/$dir" -G Ninja "$@" >/dev/null
 }
 configure win64 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake"
 configure win32 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake"
 configure native -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DTHUMBRIX_SANITIZE=ON -DTHUMBRIX_WINDOWS_BUILD_DIR="$build/win64"
+    -DTHUMBRIX_SANITIZE=ON -DTHUMBRIX_WINDOWS_BUILD_DIR="$build/win64" -DTHUMBRIX_WIN32_BUILD_DIR="$build/win32"
 
 for dir in "${@:-win64 win32 native}"; do
     for d in $dir; do cmake --build "$build/$d"; done
