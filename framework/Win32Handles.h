@@ -5,47 +5,25 @@
 
 #include "framework/UniqueHandle.h"
 
-struct FileHandleTraits {
-    using Handle = HANDLE;
+// Traits for a handle that is given back by one call; none is nullptr.
+template <typename HandleType, auto CloseFunction>
+struct ClosedBy {
+    using Handle = HandleType;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle handle) { CloseFunction(handle); }
+};
+
+// File handles use INVALID_HANDLE_VALUE for none.
+struct FileHandleTraits : ClosedBy<HANDLE, CloseHandle> {
     static Handle Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(Handle h) { CloseHandle(h); }
 };
+
 using UniqueFile = UniqueHandle<FileHandleTraits>;
-
-struct KernelHandleTraits {
-    using Handle = HANDLE;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { CloseHandle(h); }
-};
-using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
-
-struct RegKeyTraits {
-    using Handle = HKEY;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { RegCloseKey(h); }
-};
-using UniqueRegKey = UniqueHandle<RegKeyTraits>;
-
-struct MemoryDcTraits {
-    using Handle = HDC;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { DeleteDC(h); }
-};
-using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;
-
-struct GdiObjectTraits {
-    using Handle = HGDIOBJ;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { DeleteObject(h); }
-};
-using UniqueGdiObject = UniqueHandle<GdiObjectTraits>;
-
-struct ModuleTraits {
-    using Handle = HMODULE;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { FreeLibrary(h); }
-};
-using UniqueModule = UniqueHandle<ModuleTraits>;
+using UniqueKernelHandle = UniqueHandle<ClosedBy<HANDLE, CloseHandle>>;
+using UniqueRegKey = UniqueHandle<ClosedBy<HKEY, RegCloseKey>>;
+using UniqueMemoryDc = UniqueHandle<ClosedBy<HDC, DeleteDC>>;
+using UniqueGdiObject = UniqueHandle<ClosedBy<HGDIOBJ, DeleteObject>>;
+using UniqueModule = UniqueHandle<ClosedBy<HMODULE, FreeLibrary>>;
 
 // Puts an object into a DC for one scope and the previous one back after.
 class SelectedObject {
