@@ -25,6 +25,14 @@ using UniqueMemoryDc = UniqueHandle<ClosedBy<HDC, DeleteDC>>;
 using UniqueGdiObject = UniqueHandle<ClosedBy<HGDIOBJ, DeleteObject>>;
 using UniqueModule = UniqueHandle<ClosedBy<HMODULE, FreeLibrary>>;
 
+// Memory that a system call allocated with LocalAlloc for its caller.
+struct LocalMemoryTraits {
+    using Handle = HLOCAL;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { LocalFree(h); }
+};
+using UniqueLocalMemory = UniqueHandle<LocalMemoryTraits>;
+
 // Puts an object into a DC for one scope and the previous one back after.
 class SelectedObject {
 public:
