@@ -6,6 +6,7 @@
 
 #include "app/RunMode.h"
 #include "framework/Win32CodePage.h"
+#include "registration/RegistrationModes.h"
 #include "settings/ThumbrixDlg.h"
 #include "thumbnail/ThumbnailJob.h"
 
@@ -45,13 +46,11 @@ bool CThumbrixApp::InitInstance() {
 }
 
 void CThumbrixApp::InstallPlugin(const CommandLineOptions& options) {
-    if (options.pluginName.empty()) return;
-    // TODO(registration): ask the port object for the printer folder and write the descriptor.
+    RunInstallMode(port_, options.pluginName, options.printerName);
 }
 
 void CThumbrixApp::RemovePlugin(const CommandLineOptions& options) {
-    if (options.pluginName.empty()) return;
-    // TODO(registration): ask the port object for the printer folder and delete the descriptor.
+    RunRemoveMode(port_, options.pluginName, options.printerName);
 }
 
 // The process's application object.

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/CommandLineOptions.h"
 #include "framework/Application.h"
+#include "registration/PortObject.h"
 
 // The program: one job per run, chosen by the command line.
 class CThumbrixApp final : public Application {
@@ -10,4 +11,8 @@ public:
 
 protected:
     bool InitInstance() override;
+
+private:
+    // Connected only while the install or remove mode runs.
+    PortObject port_;
 };
