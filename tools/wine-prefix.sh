@@ -12,6 +12,9 @@ create)
     /usr/lib/wine/wine64 wineboot -i
     # A crashing program must end, not wait for someone to close a dialog.
     /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
+    # Xvfb has no window manager: a managed window that closes makes Wine wait
+    # 2 s for a manager that never answers.
+    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
     /usr/lib/wine/wineserver64 -w
     ;;
 stop)
