@@ -49,6 +49,27 @@ TEST_F(CodePage932, TrailBytesAreNeitherTrimmedNorRefused) {
     }
 }
 
+// The printer name goes to the port object in the code page of the thread's
+// locale, which "/LANG=" may change; the folder comes back in the system's.
+TEST_F(CodePage932, PrinterNameIsReadInTheThreadsCodePage) {
+    const std::string printer = "\x83\x76\x83\x8A\x83\x93\x83\x5E";  // プリンタ
+    ExpectSilent(RunAnsweringMessages("/INSTALL /NAME=Thumbs /PRINTER=" + printer));
+    EXPECT_EQ(ReadStandInUse().lastPrinterWide, L"\u30D7\u30EA\u30F3\u30BF");
+    ExpectSilent(RunAnsweringMessages("/LANG=EN /INSTALL /NAME=Thumbs /PRINTER=" + printer));
+    // The same bytes read as Windows-1252: ƒvƒŠƒ“ƒ^
+    EXPECT_EQ(ReadStandInUse().lastPrinterWide, L"\u0192v\u0192\u0160\u0192\u201C\u0192^");
+
+    const std::string folder = root_ / kHyou;
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((folder + "\\Plugins").c_str(), nullptr));
+    StandInAnswer answer;
+    answer.folder = folder + "\\";
+    SetPrinterAnswer("Office", answer);
+    ExpectSilent(RunAnsweringMessages("/LANG=EN /INSTALL /NAME=" + kSo + " /PRINTER=Office"));
+    EXPECT_EQ(ListTree(folder), (std::vector<std::string>{"Plugins", "Plugins\\" + kSo + ".ini"}));
+    ExpectPortReleased();
+}
+
 TEST_F(CodePage932, BrokenDoubleByteTextStaysInPlugins) {
     const std::string folder = AddPrinter("Office");
     WriteFileBytes(root_ / "victim.ini", "victim");

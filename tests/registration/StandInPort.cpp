@@ -79,5 +79,13 @@ StandInUse ReadStandInUse() {
             use.lastPrinter = printer.c_str();
         }
     }
+    if (RegQueryValueExW(key.Get(), L"LastPrinter", nullptr, nullptr, nullptr, &bytes) ==
+        ERROR_SUCCESS) {
+        std::wstring printer(bytes / sizeof(wchar_t) + 1, L'\0');
+        if (RegQueryValueExW(key.Get(), L"LastPrinter", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(printer.data()), &bytes) == ERROR_SUCCESS) {
+            use.lastPrinterWide = printer.c_str();
+        }
+    }
     return use;
 }

@@ -30,5 +30,6 @@ struct StandInUse {
     DWORD released = 0;
     DWORD calls = 0;
     std::string lastPrinter;
+    std::wstring lastPrinterWide;  // as the port object got it
 };
 StandInUse ReadStandInUse();
