@@ -11,8 +11,8 @@ constexpr wchar_t kPortProgId[] = L"KorvPort.Port";
 constexpr DISPID kQueryPrinterFolderId = 40;
 
 HRESULT CreatePortInstance(const CLSID& classId, ComPtr<IUnknown>& object) {
-    constexpr DWORD kAnyServer = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER |
-                                 CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
+    constexpr DWORD kAnyServer =
+        CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
     HRESULT status = CoCreateInstance(classId, nullptr, kAnyServer, IID_IUnknown, PutVoid(object));
     // Systems without remote activation refuse the whole request.
     if (status == E_INVALIDARG) {

@@ -10,5 +10,4 @@
 
 void RunInstallMode(PortObject& port, const std::string& pluginName,
                     const std::string& printerName);
-void RunRemoveMode(PortObject& port, const std::string& pluginName,
-                   const std::string& printerName);
+void RunRemoveMode(PortObject& port, const std::string& pluginName, const std::string& printerName);

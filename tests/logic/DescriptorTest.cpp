@@ -66,8 +66,23 @@ TEST(PluginName, OnlyPlainFileNamesPass) {
         EXPECT_TRUE(IsPlainFileName(kSbcs, name));
     }
     const std::string refused[] = {
-        ".", "..", "a\\b", "..\\x", "a/b", "C:x", "a*", "a?", "a\"b", "a<b", "a>b", "a|b",
-        std::string("a\0b", 3), "a\tb", "\x1F", "x\\", "\\",
+        ".",
+        "..",
+        "a\\b",
+        "..\\x",
+        "a/b",
+        "C:x",
+        "a*",
+        "a?",
+        "a\"b",
+        "a<b",
+        "a>b",
+        "a|b",
+        std::string("a\0b", 3),
+        "a\tb",
+        "\x1F",
+        "x\\",
+        "\\",
     };
     for (const std::string& name : refused) {
         SCOPED_TRACE(name);

@@ -43,9 +43,9 @@ TEST_F(Registration, OverlongPathsAreReportedCut) {
             SCOPED_TRACE(std::string(mode) + " " + c.what);
             ResetStandIn();
             SetPrinterFolderBytes("Office", c.folderAnswer);
-            ExpectOneMessage(RunAnsweringMessages(std::string(mode) + " /NAME=" + c.name +
-                                                  " /PRINTER=Office"),
-                             (c.path + " contains an invalid path.").substr(0, 255));
+            ExpectOneMessage(
+                RunAnsweringMessages(std::string(mode) + " /NAME=" + c.name + " /PRINTER=Office"),
+                (c.path + " contains an invalid path.").substr(0, 255));
             EXPECT_EQ(TreeContents(root_.Path()), before);
             ExpectPortReleased();
         }

@@ -64,8 +64,19 @@ TEST_F(Registration, PluginNamesThatReachOutOfPluginsAreRefused) {
     const auto before = TreeContents(root_.Path());
 
     const char* const names[] = {
-        "..\\..\\victim", "..\\victim", "..", ".", "a/b", "C:victim", "*", "a?", "a<b",
-        "a>b", "a|b", "a\x01", "\\victim",
+        "..\\..\\victim",
+        "..\\victim",
+        "..",
+        ".",
+        "a/b",
+        "C:victim",
+        "*",
+        "a?",
+        "a<b",
+        "a>b",
+        "a|b",
+        "a\x01",
+        "\\victim",
     };
     for (const char* mode : kModes) {
         for (const char* name : names) {
@@ -101,8 +112,8 @@ TEST_F(Registration, NoFolderToUseEndsSilently) {
             SCOPED_TRACE(std::string(mode) + " " + c.what);
             ResetStandIn();
             SetPrinterAnswer("Office", c.answer);
-            ExpectSilent(RunAnsweringMessages(std::string(mode) + " /NAME=Thumbs /PRINTER=" +
-                                              c.printer));
+            ExpectSilent(
+                RunAnsweringMessages(std::string(mode) + " /NAME=Thumbs /PRINTER=" + c.printer));
             const StandInUse use = ReadStandInUse();
             EXPECT_EQ(use.calls, 1u);
             EXPECT_EQ(use.lastPrinter, c.printer);

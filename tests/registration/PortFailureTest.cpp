@@ -20,9 +20,11 @@ TEST_F(Registration, FailedFolderQueryIsShownAndTouchesNothing) {
          {"exception", folder, "Printer Office is offline \xE9", E_FAIL},
          "Printer Office is offline \xE9"},
         // The system's texts as Wine 8 words them; it has none for DISP_E_*.
-        {"exception without description", {"exception", folder, "", E_ACCESSDENIED},
+        {"exception without description",
+         {"exception", folder, "", E_ACCESSDENIED},
          "Access denied."},
-        {"exception without code or description", {"exception", folder, "", 0},
+        {"exception without code or description",
+         {"exception", folder, "", 0},
          "Automation error 0x80020009."},
         {"failed call", {"failure", folder, "", E_FAIL}, "Call failed."},
         {"failed call with an unknown code",
@@ -31,7 +33,8 @@ TEST_F(Registration, FailedFolderQueryIsShownAndTouchesNothing) {
         // Answers that cannot be taken as text: DISP_E_TYPEMISMATCH.
         {"object", {"dispatch", folder, "", S_OK}, "Automation error 0x80020005."},
         {"error value", {"error", folder, "", E_FAIL}, "Automation error 0x80020005."},
-        {"long description", {"exception", folder, std::string(400, 'd'), E_FAIL},
+        {"long description",
+         {"exception", folder, std::string(400, 'd'), E_FAIL},
          std::string(255, 'd')},
     };
     for (const char* mode : {"/INSTALL", "/REMOVE"}) {

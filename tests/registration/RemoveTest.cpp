@@ -45,8 +45,8 @@ TEST_F(Registration, RemoveThatCannotDeleteSaysWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const AnsweredRun run = RunAnsweringMessages(std::string("/REMOVE /NAME=") + c.name +
-                                                     " /PRINTER=" + c.printer);
+        const AnsweredRun run =
+            RunAnsweringMessages(std::string("/REMOVE /NAME=") + c.name + " /PRINTER=" + c.printer);
         ExpectOneMessage(run, c.message);
         ASSERT_EQ(run.messages.size(), 1u);
         EXPECT_EQ(run.messages[0].portsReleasedWhileShown, ReadStandInUse().released - 1);

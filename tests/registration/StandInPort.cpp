@@ -36,8 +36,8 @@ bool RegisterStandIn(bool registered) {
     UniqueModule module(LoadLibraryA(dll.c_str()));
     if (!module) return false;
     using EntryPoint = HRESULT(STDAPICALLTYPE*)();
-    const auto entry = reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(GetProcAddress(
-        module.Get(), registered ? "DllRegisterServer" : "DllUnregisterServer")));
+    const auto entry = reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(
+        GetProcAddress(module.Get(), registered ? "DllRegisterServer" : "DllUnregisterServer")));
     return entry != nullptr && SUCCEEDED(entry());
 }
 

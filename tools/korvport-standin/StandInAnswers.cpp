@@ -15,8 +15,8 @@ public:
                ERROR_SUCCESS;
     }
     bool Create(const std::wstring& path) {
-        return RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0,
-                               KEY_READ | KEY_WRITE, nullptr, key_.Put(), nullptr) == ERROR_SUCCESS;
+        return RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
+                               nullptr, key_.Put(), nullptr) == ERROR_SUCCESS;
     }
 
     // The whole stored text, zeros inside it kept; empty when absent.
@@ -28,8 +28,8 @@ public:
             return std::wstring();
         }
         std::vector<wchar_t> data(bytes / sizeof(wchar_t) + 1, L'\0');
-        if (RegQueryValueExW(key_.Get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()),
-                             &bytes) != ERROR_SUCCESS) {
+        if (RegQueryValueExW(key_.Get(), name, nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(data.data()), &bytes) != ERROR_SUCCESS) {
             return std::wstring();
         }
         std::size_t length = bytes / sizeof(wchar_t);

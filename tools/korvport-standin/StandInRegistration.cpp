@@ -53,13 +53,13 @@ HRESULT Register(const ClassesRoot& where) {
     if (GetModuleFileNameW(g_standInModule, modulePath, MAX_PATH) == 0) return SELFREG_E_CLASS;
     const std::wstring classId = ClassIdText();
     const std::wstring classKey = L"CLSID\\" + classId;
-    const bool written = SetDefaultValue(where, kProgId, nullptr, kDescription) &&
-                         SetDefaultValue(where, std::wstring(kProgId) + L"\\CLSID", nullptr, classId) &&
-                         SetDefaultValue(where, classKey, nullptr, kDescription) &&
-                         SetDefaultValue(where, classKey + L"\\ProgID", nullptr, kProgId) &&
-                         SetDefaultValue(where, classKey + L"\\InprocServer32", nullptr, modulePath) &&
-                         SetDefaultValue(where, classKey + L"\\InprocServer32", L"ThreadingModel",
-                                         L"Apartment");
+    const bool written =
+        SetDefaultValue(where, kProgId, nullptr, kDescription) &&
+        SetDefaultValue(where, std::wstring(kProgId) + L"\\CLSID", nullptr, classId) &&
+        SetDefaultValue(where, classKey, nullptr, kDescription) &&
+        SetDefaultValue(where, classKey + L"\\ProgID", nullptr, kProgId) &&
+        SetDefaultValue(where, classKey + L"\\InprocServer32", nullptr, modulePath) &&
+        SetDefaultValue(where, classKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment");
     return written ? S_OK : SELFREG_E_CLASS;
 }
 
@@ -70,8 +70,8 @@ void Unregister(const ClassesRoot& where) {
     wchar_t named[64] = {};
     DWORD bytes = sizeof(named);
     const std::wstring progIdKey = where.prefix + std::wstring(kProgId);
-    if (RegGetValueW(where.root, (progIdKey + L"\\CLSID").c_str(), nullptr, RRF_RT_REG_SZ,
-                     nullptr, named, &bytes) == ERROR_SUCCESS &&
+    if (RegGetValueW(where.root, (progIdKey + L"\\CLSID").c_str(), nullptr, RRF_RT_REG_SZ, nullptr,
+                     named, &bytes) == ERROR_SUCCESS &&
         _wcsicmp(named, classId.c_str()) == 0) {
         RegDeleteTreeW(where.root, progIdKey.c_str());
     }
