@@ -2,6 +2,7 @@
 // The family of failures that the framework raises for file and automation
 // trouble. Whoever catches one shows its text to the user.
 
+#include <cstddef>
 #include <string>
 
 #include "framework/CodePage.h"

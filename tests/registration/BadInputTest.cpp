@@ -7,7 +7,7 @@ namespace {
 
 TEST_F(Registration, VeryLongPrinterNameReachesThePortWhole) {
     const std::string printer(5000, 'p');
-    for (const char* mode : {"/INSTALL", "/REMOVE"}) {
+    for (const char* mode : kModes) {
         SCOPED_TRACE(mode);
         ResetStandIn();
         // The stand-in knows no such printer and answers empty text.
@@ -38,7 +38,7 @@ TEST_F(Registration, OverlongPathsAreReportedCut) {
         {"folder with a zero inside", root_ / std::string("victim.ini\0..\\..", 16), "Thumbs",
          root_ / "victim.ini\\Plugins\\Thumbs.ini"},
     };
-    for (const char* mode : {"/INSTALL", "/REMOVE"}) {
+    for (const char* mode : kModes) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(mode) + " " + c.what);
             ResetStandIn();

@@ -81,7 +81,7 @@ TEST_F(CodePage932, BrokenDoubleByteTextStaysInPlugins) {
         StandInAnswer answer;
         answer.folder = folder + folderEnd;
         SetPrinterAnswer("Office", answer);
-        for (const char* mode : {"/INSTALL", "/REMOVE"}) {
+        for (const char* mode : kModes) {
             const AnsweredRun run =
                 RunAnsweringMessages(std::string(mode) + " /NAME=a\x95 /PRINTER=Office");
             EXPECT_TRUE(run.finished);

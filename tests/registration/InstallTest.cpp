@@ -13,11 +13,7 @@ TEST_F(Registration, InstallWritesTheDescriptorAndLetsThePortGo) {
     ExpectSilent(run);
     EXPECT_EQ(ListTree(folder), (std::vector<std::string>{"Plugins", "Plugins\\MyThumbs.ini"}));
     EXPECT_EQ(ReadFileBytes(folder + "\\Plugins\\MyThumbs.ini"), DescriptorText(ThumbrixExePath()));
-    const StandInUse use = ReadStandInUse();
-    EXPECT_EQ(use.created, 1u);
-    EXPECT_EQ(use.released, 1u);
-    EXPECT_EQ(use.calls, 1u);
-    EXPECT_EQ(use.lastPrinter, "Office");
+    ExpectOneQuery("Office");
 }
 
 TEST_F(Registration, InstallReplacesAFormerDescriptorWhole) {

@@ -4,8 +4,6 @@
 
 namespace {
 
-const char* const kModes[] = {"/INSTALL", "/REMOVE"};
-
 TEST_F(Registration, EmptyPluginNameDoesNothingAtAll) {
     AddPrinter("Office");
     const auto before = TreeContents(root_.Path());
@@ -114,11 +112,7 @@ TEST_F(Registration, NoFolderToUseEndsSilently) {
             SetPrinterAnswer("Office", c.answer);
             ExpectSilent(
                 RunAnsweringMessages(std::string(mode) + " /NAME=Thumbs /PRINTER=" + c.printer));
-            const StandInUse use = ReadStandInUse();
-            EXPECT_EQ(use.calls, 1u);
-            EXPECT_EQ(use.lastPrinter, c.printer);
-            EXPECT_EQ(use.created, 1u);
-            EXPECT_EQ(use.released, 1u);
+            ExpectOneQuery(c.printer);
         }
     }
     EXPECT_EQ(TreeContents(root_.Path()), before);

@@ -37,7 +37,7 @@ TEST_F(Registration, FailedFolderQueryIsShownAndTouchesNothing) {
          {"exception", folder, std::string(400, 'd'), E_FAIL},
          std::string(255, 'd')},
     };
-    for (const char* mode : {"/INSTALL", "/REMOVE"}) {
+    for (const char* mode : kModes) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(mode) + " " + c.what);
             ResetStandIn();

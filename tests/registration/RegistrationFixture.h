@@ -12,6 +12,9 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestProcess.h"
 
+// Both modes share every ending before the descriptor is touched.
+inline const char* const kModes[] = {"/INSTALL", "/REMOVE"};
+
 class Registration : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,6 +35,15 @@ protected:
         answer.folder = folder;
         SetPrinterAnswer(printerName, answer);
         return folder;
+    }
+
+    // The port object was made once, asked once for this printer, and let go.
+    void ExpectOneQuery(const std::string& printerName) {
+        const StandInUse use = ReadStandInUse();
+        EXPECT_EQ(use.created, 1u);
+        EXPECT_EQ(use.released, 1u);
+        EXPECT_EQ(use.calls, 1u);
+        EXPECT_EQ(use.lastPrinter, printerName);
     }
 
     // The port object was let go as often as it was made.

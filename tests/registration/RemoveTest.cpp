@@ -13,10 +13,7 @@ TEST_F(Registration, RemoveDeletesOnlyTheDescriptor) {
     WriteFileBytes(folder + "\\Plugins\\Other.ini", "[Params]\r\n");
     ExpectSilent(RunAnsweringMessages("/REMOVE /NAME=Thumbs /PRINTER=Office"));
     EXPECT_EQ(ListTree(folder), (std::vector<std::string>{"Plugins", "Plugins\\Other.ini"}));
-    const StandInUse use = ReadStandInUse();
-    EXPECT_EQ(use.created, 1u);
-    EXPECT_EQ(use.released, 1u);
-    EXPECT_EQ(use.lastPrinter, "Office");
+    ExpectOneQuery("Office");
 }
 
 TEST_F(Registration, RemoveThatCannotDeleteSaysWhy) {
