@@ -7,14 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "framework/UniqueHandle.h"
+#include "framework/Win32Handles.h"
 
-struct BstrTraits {
-    using Handle = BSTR;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle text) { SysFreeString(text); }
-};
-using UniqueBstr = UniqueHandle<BstrTraits>;
+using UniqueBstr = UniqueHandle<ClosedBy<BSTR, SysFreeString>>;
 
 // A VARIANT that is cleared when it ends.
 class VariantValue {

@@ -24,14 +24,8 @@ using UniqueRegKey = UniqueHandle<ClosedBy<HKEY, RegCloseKey>>;
 using UniqueMemoryDc = UniqueHandle<ClosedBy<HDC, DeleteDC>>;
 using UniqueGdiObject = UniqueHandle<ClosedBy<HGDIOBJ, DeleteObject>>;
 using UniqueModule = UniqueHandle<ClosedBy<HMODULE, FreeLibrary>>;
-
 // Memory that a system call allocated with LocalAlloc for its caller.
-struct LocalMemoryTraits {
-    using Handle = HLOCAL;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { LocalFree(h); }
-};
-using UniqueLocalMemory = UniqueHandle<LocalMemoryTraits>;
+using UniqueLocalMemory = UniqueHandle<ClosedBy<HLOCAL, LocalFree>>;
 
 // Puts an object into a DC for one scope and the previous one back after.
 class SelectedObject {
