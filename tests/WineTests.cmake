@@ -27,6 +27,18 @@ function(add_wine_test name exe)
     endif()
 endfunction()
 
+# Runs under the Japanese ANSI code page 932 take this ENVIRONMENT. Wine takes
+# the ANSI code page from LC_ALL, but names files on disk in the character set
+# of the Unix locale, which must exist for that: without it no double-byte
+# file name can be made. LOCPATH points at our own copy of the locale.
+set(THUMBRIX_LOCALE_DIR ${CMAKE_BINARY_DIR}/locale)
+add_custom_command(OUTPUT ${THUMBRIX_LOCALE_DIR}/ja_JP.UTF-8/LC_CTYPE
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${THUMBRIX_LOCALE_DIR}
+    COMMAND localedef -i ja_JP -f UTF-8 ${THUMBRIX_LOCALE_DIR}/ja_JP.UTF-8
+    VERBATIM)
+add_custom_target(thumbrix_locale_ja ALL DEPENDS ${THUMBRIX_LOCALE_DIR}/ja_JP.UTF-8/LC_CTYPE)
+set(THUMBRIX_CP932_ENVIRONMENT LC_ALL=ja_JP.UTF-8 LOCPATH=${THUMBRIX_LOCALE_DIR})
+
 add_wine_test(win.logic thumbrix_logic_tests.exe)
 foreach(area framework app thumbnail registration settings)
     include(${CMAKE_CURRENT_SOURCE_DIR}/${area}/wine_tests.cmake OPTIONAL)
