@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "app/RunMode.h"
+#include "framework/Resources.h"
 #include "framework/Win32CodePage.h"
 #include "registration/RegistrationModes.h"
 #include "settings/ThumbrixDlg.h"
@@ -12,7 +13,13 @@
 
 namespace {
 
-void SetLanguage(std::uint32_t localeId) { SetThreadLocale(localeId); }
+// The thread locale is what older Windows versions and Wine pick resources
+// by; current versions go by the user interface language instead, so the
+// dialog asks for the chosen language by name as well.
+void SetLanguage(std::uint32_t localeId) {
+    SetThreadLocale(localeId);
+    SetResourceLanguage(LANGIDFROMLCID(localeId));
+}
 
 }  // namespace
 

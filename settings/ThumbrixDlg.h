@@ -1,12 +1,23 @@
 #pragma once
+// The settings dialog: the user's thumbnail folder and size. It keeps no
+// copy of the settings: while it is open they live in its two controls.
+
 #include <windows.h>
 
-// The settings dialog: thumbnail folder and size.
-class CThumbrixDlg {
+#include "framework/ModalDialog.h"
+#include "framework/Window.h"
+
+class CThumbrixDlg final : public ModalDialog {
 public:
-    explicit CThumbrixDlg(HWND parent = nullptr) : parent_(parent) {}
-    INT_PTR DoModal();
+    explicit CThumbrixDlg(HWND parent = nullptr);
+
+protected:
+    const CommandMap* GetCommandMap() const override;
+    void DoDataExchange(DataExchange& exchange) override;
+    bool OnInitDialog() override;
 
 private:
-    HWND parent_;
+    void OnOkClicked();
+
+    ComboBox sizeBox_;
 };
