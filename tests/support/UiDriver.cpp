@@ -59,6 +59,23 @@ std::string WindowClass(HWND window) {
     return name;
 }
 
+std::vector<HWND> ChildWindows(HWND parent) {
+    std::vector<HWND> all;
+    EnumChildWindows(parent, CollectChildren, reinterpret_cast<LPARAM>(&all));
+    std::vector<HWND> own;
+    for (HWND child : all) {
+        if (GetParent(child) == parent) own.push_back(child);
+    }
+    return own;
+}
+
+HWND FocusedWindow(HWND window) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
 std::string DialogItemText(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }
 
 void SetDialogItemText(HWND dialog, int id, const std::string& text) {
@@ -66,15 +83,22 @@ void SetDialogItemText(HWND dialog, int id, const std::string& text) {
 }
 
 std::vector<std::string> ComboBoxEntries(HWND dialog, int id) {
+    // Read as wide text and converted here: Wine 8 hands an 8-bit CB_GETLBTEXT
+    // from another process the entry's wide characters unconverted.
     HWND combo = GetDlgItem(dialog, id);
     std::vector<std::string> entries;
-    const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
     for (LRESULT index = 0; index < count; ++index) {
-        const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, index, 0);
+        const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, index, 0);
         if (length < 0) continue;
-        std::string entry(static_cast<std::size_t>(length) + 1, '\0');
-        SendMessageA(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(entry.data()));
-        entry.resize(static_cast<std::size_t>(length));
+        std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+        SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(wide.data()));
+        wide.resize(static_cast<std::size_t>(length));
+        std::string entry(wide.size() * 2, '\0');
+        const int bytes =
+            WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), entry.data(),
+                                static_cast<int>(entry.size()), nullptr, nullptr);
+        entry.resize(static_cast<std::size_t>(bytes > 0 ? bytes : 0));
         entries.push_back(entry);
     }
     return entries;

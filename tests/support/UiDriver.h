@@ -15,6 +15,12 @@ std::vector<HWND> VisibleTopLevelWindows(DWORD processId);
 std::string WindowText(HWND window);
 std::string WindowClass(HWND window);
 
+// The window's own children (not theirs), in creation order: for a dialog,
+// its template's order.
+std::vector<HWND> ChildWindows(HWND parent);
+// The window that has the keyboard focus in the thread that owns window.
+HWND FocusedWindow(HWND window);
+
 // For a combo box with an edit field these read and set the field's text.
 std::string DialogItemText(HWND dialog, int id);
 void SetDialogItemText(HWND dialog, int id, const std::string& text);
