@@ -1,24 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "framework/DialogInitData.h"
+#include "tests/settings/SizeListData.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-// The settings dialog's size list as the resource compiler lays it out.
-const std::string kSizeList =
-    "\xE8\x03\x03\x04\x06\x00\x00\x00"s
-    "60x60\0"s
-    "\xE8\x03\x03\x04\x06\x00\x00\x00"s
-    "80x80\0"s
-    "\xE8\x03\x03\x04\x08\x00\x00\x00"s
-    "120x120\0"s
-    "\x00\x00"s;
-
 TEST(DialogInitData, ReadsRecordsInOrderUpToTheClosingZero) {
-    ASSERT_EQ(kSizeList.size(), 46u);
-    const auto records = ParseDialogInitData(kSizeList);
+    ASSERT_EQ(kSizeListData.size(), 46u);
+    const auto records = ParseDialogInitData(kSizeListData);
     ASSERT_TRUE(records);
     ASSERT_EQ(records->size(), 3u);
     const char* entries[] = {"60x60", "80x80", "120x120"};
@@ -28,18 +19,18 @@ TEST(DialogInitData, ReadsRecordsInOrderUpToTheClosingZero) {
         EXPECT_EQ((*records)[i].data, entries[i] + "\0"s);
     }
     // Whatever follows the closing zero is not part of the list.
-    EXPECT_EQ(ParseDialogInitData(kSizeList + "junk")->size(), 3u);
+    EXPECT_EQ(ParseDialogInitData(kSizeListData + "junk")->size(), 3u);
 }
 
 TEST(DialogInitData, NeverReadsPastTheData) {
     EXPECT_EQ(ParseDialogInitData("")->size(), 0u);
     EXPECT_EQ(ParseDialogInitData("\0\0"s)->size(), 0u);
     // Without its closing zero the list ends with the data.
-    EXPECT_EQ(ParseDialogInitData(kSizeList.substr(0, 44))->size(), 3u);
+    EXPECT_EQ(ParseDialogInitData(kSizeListData.substr(0, 44))->size(), 3u);
     // Cut inside a record: its header or its data would run past the end.
     for (std::size_t cut : {1u, 5u, 13u, 43u, 45u}) {
         SCOPED_TRACE(cut);
-        EXPECT_FALSE(ParseDialogInitData(kSizeList.substr(0, cut)));
+        EXPECT_FALSE(ParseDialogInitData(kSizeListData.substr(0, cut)));
     }
     // A length that no data could hold.
     EXPECT_FALSE(

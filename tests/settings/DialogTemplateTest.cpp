@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "tests/settings/DialogTemplateReader.h"
+#include "tests/settings/SizeListData.h"
 #include "tests/support/TestProcess.h"
 
 namespace {
-
-using namespace std::string_literals;
 
 constexpr LANGID kGerman = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN);
 constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
@@ -58,17 +57,6 @@ const ExpectedDialog kDialogs[] = {
          {2, "BUTTON", 0x50010000, L"Cancel", 149, 61, 50, 16},
      }},
 };
-
-// Three records for control 1000 (message 0x0403, length, text and its
-// zero), then a 16-bit zero.
-const std::string kSizeListData =
-    "\xE8\x03\x03\x04\x06\x00\x00\x00"s
-    "60x60\0"s
-    "\xE8\x03\x03\x04\x06\x00\x00\x00"s
-    "80x80\0"s
-    "\xE8\x03\x03\x04\x08\x00\x00\x00"s
-    "120x120\0"s
-    "\x00\x00"s;
 
 BOOL CALLBACK CollectLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR list) {
     reinterpret_cast<std::vector<LANGID>*>(list)->push_back(language);
