@@ -2,8 +2,8 @@
 # Takes pictures of the settings dialog in both languages for the README:
 #   docs/images/settings-de.png   Thumbrix.exe /CONFIG /LANG=DE
 #   docs/images/settings-en.png   Thumbrix.exe /CONFIG /LANG=EN
-# It builds the 64-bit program if needed, runs it under Wine in a fresh
-# prefix on a private X server, and stops and removes what it started.
+# It builds the 64-bit program, runs it under Wine in a fresh prefix on a
+# private X server, and stops and removes what it started.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${THUMBRIX_BUILD_DIR:-$root/build}
@@ -11,7 +11,7 @@ out=$root/docs/images
 
 # Wine's own fonts give the dialog its usual look (Tahoma, the caption glyphs).
 "$root/tools/setup.sh" imagemagick xdotool fonts-wine
-[ -f "$build/win64/bin/Thumbrix.exe" ] || "$root/tools/build.sh" win64
+"$root/tools/build.sh" win64 >/dev/null
 
 . "$root/tools/xvfb.sh"
 export WINEPREFIX
