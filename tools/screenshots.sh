@@ -27,9 +27,9 @@ start_xvfb
 # This Wine does not find the fonts of fonts-wine by itself; the caption
 # buttons need its Marlett.
 cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-# No window manager runs here: let Wine draw the caption and frame itself.
+# No window manager runs here (the prefix's windows are unmanaged): let Wine
+# draw the caption and frame itself.
 "$root/tools/wine-run.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null
-"$root/tools/wine-run.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
 
 mkdir -p "$out"
 shoot() {  # language, caption, picture
