@@ -1,0 +1,36 @@
+#pragma once
+// Nearest-pixel sampling, the way a stretch-copy with COLORONCOLOR scales:
+// each destination pixel shows the one source pixel under its centre, with
+// no averaging. Rows and columns are mapped on their own; only the pixels
+// that are actually shown are ever read.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// For each destination coordinate v in [visibleFrom, visibleTo) of an extent
+// of dstExtent pixels starting at dstStart, stretched over srcExtent source
+// pixels starting at srcStart: the source coordinate
+//   srcStart + floor((v - dstStart + 1/2) * srcExtent / dstExtent).
+// Both extents are positive; the visible range lies within the destination.
+std::vector<int> NearestSourcePixels(int dstStart, int dstExtent, int srcStart, int srcExtent,
+                                     int visibleFrom, int visibleTo);
+
+// How one row of a picture stores its pixels.
+enum class PixelLayout {
+    Indexed1,  // 8 pixels a byte, the first in the high bit
+    Indexed4,  // 2 pixels a byte, the first in the high half
+    Indexed8,
+    Rgb555,  // 16-bit little-endian, 5 bits each, top bit unused
+    Rgb565,
+    Bgr24,
+    Bgrx32,  // the fourth byte (unused or alpha) is never looked at
+};
+
+int BitsPerPixel(PixelLayout layout);
+
+// Writes the colours (0x00RRGGBB) of the pixels at the given columns of one
+// row. An index beyond the colour table gives black; 5- and 6-bit channels
+// are widened to 8 bits by repeating their top bits.
+void SampleRow(PixelLayout layout, const std::uint8_t* row, const std::vector<std::uint32_t>& table,
+               const std::vector<int>& columns, std::uint32_t* colours);

@@ -1,0 +1,112 @@
+// The picture object's pure rules: the encoder an extension picks, and
+// nearest-pixel sampling.
+
+#include <gtest/gtest.h>
+
+#include "framework/EncoderChoice.h"
+#include "framework/NearestSampling.h"
+
+namespace {
+
+// The list as the platform gives it here, in its order.
+const std::vector<std::string> kEncoders = {
+    "*.BMP;*.DIB;*.RLE", "*.JPG;*.JPEG;*.JPE;*.JFIF", "*.GIF", "*.TIF;*.TIFF", "*.PNG",
+};
+
+TEST(EncoderChoice, ExtensionAgainstEveryPatternIgnoringCase) {
+    struct Case {
+        const char* extension;
+        std::optional<std::size_t> encoder;
+    };
+    const Case cases[] = {
+        {".jpg", 1},
+        {".JPG", 1},
+        {".Jpeg", 1},
+        {".jfif", 1},
+        {".bmp", 0},
+        {".rle", 0},
+        {".tiff", 3},
+        {".png", 4},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {".jp", std::nullopt},
+        {".jpgx", std::nullopt},
+        {"jpg", std::nullopt},
+        {".\x95\x5C", std::nullopt},
+        {".pn\xC7", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindEncoderForExtension(c.extension, kEncoders), c.encoder) << c.extension;
+    }
+}
+
+TEST(EncoderChoice, FirstMatchWinsAndOddPatternsAreHarmless) {
+    EXPECT_EQ(FindEncoderForExtension(".x", {"*.Y", "a.b.X", "*.X"}), 1u);
+    EXPECT_EQ(FindEncoderForExtension(".x", {"", ";;", "*", "X"}), std::nullopt);
+    EXPECT_EQ(FindEncoderForExtension(".jpg", {}), std::nullopt);
+}
+
+TEST(NearestSourcePixels, EachDestinationPixelTakesTheSourcePixelUnderItsCentre) {
+    // Shrinking drops pixels, never averages.
+    EXPECT_EQ(NearestSourcePixels(0, 4, 0, 8, 0, 4), (std::vector<int>{1, 3, 5, 7}));
+    EXPECT_EQ(NearestSourcePixels(0, 3, 0, 10, 0, 3), (std::vector<int>{1, 5, 8}));
+    // Enlarging repeats.
+    EXPECT_EQ(NearestSourcePixels(0, 6, 0, 2, 0, 6), (std::vector<int>{0, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(NearestSourcePixels(0, 5, 0, 5, 0, 5), (std::vector<int>{0, 1, 2, 3, 4}));
+    // Offsets on both sides; only the visible part is computed.
+    EXPECT_EQ(NearestSourcePixels(10, 4, 100, 8, 12, 14), (std::vector<int>{105, 107}));
+    EXPECT_EQ(NearestSourcePixels(-25, 90, 0, 300, 0, 2), (std::vector<int>{85, 88}));
+    EXPECT_TRUE(NearestSourcePixels(0, 4, 0, 8, 3, 3).empty());
+}
+
+TEST(NearestSourcePixels, StaysInsideTheSourceForLargeExtents) {
+    const std::vector<int> big = NearestSourcePixels(0, 120, 0, 2000000000, 0, 120);
+    EXPECT_EQ(big.front(), 8333333);
+    EXPECT_EQ(big.back(), 1991666666);
+    const std::vector<int> wide = NearestSourcePixels(-2000000000, 2000000000, 0, 3, -1, 0);
+    EXPECT_EQ(wide, (std::vector<int>{2}));
+}
+
+TEST(SampleRow, ReadsEveryLayoutInItsStoredColours) {
+    const std::vector<std::uint32_t> table = {0xFF0000, 0x00FF00, 0x0000FF};
+    std::uint32_t out[4] = {};
+
+    const std::uint8_t bits1[] = {0b01000000, 0b00000001};
+    SampleRow(PixelLayout::Indexed1, bits1, table, {0, 1, 15}, out);
+    EXPECT_EQ((std::vector<std::uint32_t>(out, out + 3)),
+              (std::vector<std::uint32_t>{0xFF0000, 0x00FF00, 0x00FF00}));
+
+    const std::uint8_t bits4[] = {0x21, 0x0F};
+    SampleRow(PixelLayout::Indexed4, bits4, table, {0, 1, 2, 3}, out);
+    // Index 15 lies beyond the table: black.
+    EXPECT_EQ((std::vector<std::uint32_t>(out, out + 4)),
+              (std::vector<std::uint32_t>{0x0000FF, 0x00FF00, 0xFF0000, 0}));
+
+    const std::uint8_t bits8[] = {2, 200};
+    SampleRow(PixelLayout::Indexed8, bits8, table, {0, 1}, out);
+    EXPECT_EQ(out[0], 0x0000FFu);
+    EXPECT_EQ(out[1], 0u);
+
+    const std::uint8_t rgb555[] = {0x1F, 0x7C, 0xE0, 0x03};  // magenta, then full green
+    SampleRow(PixelLayout::Rgb555, rgb555, {}, {0, 1}, out);
+    EXPECT_EQ(out[0], 0xFF00FFu);
+    EXPECT_EQ(out[1], 0x00FF00u);
+
+    const std::uint8_t rgb565[] = {0x00, 0xF8, 0x20, 0x00};  // red, then the lowest green step
+    SampleRow(PixelLayout::Rgb565, rgb565, {}, {0, 1}, out);
+    EXPECT_EQ(out[0], 0xFF0000u);
+    EXPECT_EQ(out[1], 0x000400u);
+
+    const std::uint8_t bgr[] = {1, 2, 3, 4, 5, 6};
+    SampleRow(PixelLayout::Bgr24, bgr, {}, {1, 0}, out);
+    EXPECT_EQ(out[0], 0x060504u);
+    EXPECT_EQ(out[1], 0x030201u);
+
+    // The fourth byte, alpha or not, never changes the colour.
+    const std::uint8_t bgra[] = {0xFF, 0xFF, 0xFF, 0x00, 0x10, 0x20, 0x30, 0xFF};
+    SampleRow(PixelLayout::Bgrx32, bgra, {}, {0, 1}, out);
+    EXPECT_EQ(out[0], 0xFFFFFFu);
+    EXPECT_EQ(out[1], 0x302010u);
+}
+
+}  // namespace
