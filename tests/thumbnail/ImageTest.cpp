@@ -1,0 +1,371 @@
+// The picture object against the real platform: pictures made by the tests,
+// canvases saved losslessly and read back through the platform's decoder.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "framework/Image.h"
+#include "framework/ImagePlatform.h"
+#include "tests/support/TestFiles.h"
+#include "tests/thumbnail/PictureFiles.h"
+
+namespace {
+
+// A white canvas with `picture` stretched onto `destination`, read back
+// from a lossless file.
+Picture DrawOnCanvas(CImage& picture, int width, int height, const RECT& destination,
+                     const TempFolder& folder, const char* name = "canvas.png") {
+    CImage canvas;
+    EXPECT_TRUE(canvas.Create(width, height, 24));
+    HDC dc = canvas.GetDC();
+    const RECT whole = {0, 0, width, height};
+    FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetStretchBltMode(dc, COLORONCOLOR);
+    picture.StretchBlt(dc, destination, RECT{0, 0, picture.GetWidth(), picture.GetHeight()});
+    canvas.ReleaseDC();
+    EXPECT_EQ(canvas.Save(folder / name), S_OK);
+    return ReadPicture(folder / name);
+}
+
+std::string Write(const TempFolder& folder, const std::string& name, const std::string& bytes) {
+    WriteFileBytes(folder / name, bytes);
+    return folder / name;
+}
+
+TiffPage RgbPage(const Picture& picture) {
+    TiffPage page;
+    page.rgb = picture;
+    return page;
+}
+
+TEST(Image, HoldsEachDecodedFormatInItsLayout) {
+    TempFolder folder;
+    const Picture quarters(40, 30, [](int x, int y) {
+        return x < 20 ? (y < 15 ? kRed : kGreen) : (y < 15 ? kBlue : kWhite);
+    });
+    ASSERT_TRUE(EncodeBmp(quarters, folder / "rgb.bmp"));
+    ASSERT_TRUE(EncodeJpeg(quarters, folder / "photo.jpg"));
+    Picture translucent = quarters;
+    translucent.argb[0] = 0x00FFFFFF;
+    ASSERT_TRUE(EncodePng(translucent, folder / "alpha.png"));
+    Write(folder, "ink.bmp", Bmp1Bit(33, 7, 0xFFFFFF, 0x000080, [](int x, int) { return x == 3; }));
+    Write(folder, "lzw.tif", TiffFile({RgbPage(quarters)}));
+    TiffPage g4;
+    g4.kind = TiffPage::BilevelG4;
+    g4.width = 50;
+    g4.height = 20;
+    g4.ink = [](int x, int y) { return x >= 10 && x < 30 && y >= 5; };
+    Write(folder, "fax.tif", TiffFile({g4}));
+    Write(folder, "still.gif",
+          GifFile(12, 8, {0x000000, 0xFF0000, 0x00FF00}, {{std::vector<std::uint8_t>(96, 1), 0}}));
+
+    struct Case {
+        const char* file;
+        int width, height, bpp;
+        bool alpha;
+        std::vector<std::uint32_t> tableStart;  // the first entries of the colour table
+        bool anyOrder;
+    };
+    const Case cases[] = {
+        {"rgb.bmp", 40, 30, 24, false, {}, false},
+        {"photo.jpg", 40, 30, 24, false, {}, false},
+        {"alpha.png", 40, 30, 32, true, {}, false},
+        {"ink.bmp", 33, 7, 1, false, {0xFFFFFF, 0x000080}, false},
+        {"lzw.tif", 40, 30, 24, false, {}, false},
+        // Which of black and white comes first is the decoder's choice.
+        {"fax.tif", 50, 20, 1, false, {0x000000, 0xFFFFFF}, true},
+        // The transparent entry keeps its colour; only alpha is dropped.
+        {"still.gif", 12, 8, 8, false, {0x000000, 0xFF0000, 0x00FF00}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        CImage image;
+        ASSERT_EQ(image.Load(folder / c.file), S_OK);
+        EXPECT_EQ(image.GetWidth(), c.width);
+        EXPECT_EQ(image.GetHeight(), c.height);
+        EXPECT_EQ(image.GetBPP(), c.bpp);
+        EXPECT_EQ(image.HasAlphaChannel(), c.alpha);
+        if (c.tableStart.empty()) {
+            EXPECT_TRUE(image.ColorTable().empty());
+        } else {
+            ASSERT_GE(image.ColorTable().size(), c.tableStart.size());
+            std::vector<std::uint32_t> start(image.ColorTable().begin(),
+                                             image.ColorTable().begin() + c.tableStart.size());
+            if (c.anyOrder) std::sort(start.begin(), start.end());
+            EXPECT_EQ(start, c.tableStart);
+        }
+    }
+}
+
+TEST(Image, LoadFailureLeavesItEmptyWithTheCauseInTheLastError) {
+    TempFolder folder;
+    WriteFileBytes(folder / "empty.png", "");
+    WriteFileBytes(folder / "letter.txt", "Dear printer,\r\nthis is no picture.\r\n");
+    CreateDirectoryA((folder / "sub.tif").c_str(), nullptr);
+    struct Case {
+        std::string path;
+        DWORD lastError;
+    };
+    const Case cases[] = {
+        {folder / "missing.tif", ERROR_FILE_NOT_FOUND},
+        {folder / "no-such-folder\\page.tif", ERROR_PATH_NOT_FOUND},
+        {folder / "sub.tif", ERROR_ACCESS_DENIED},
+        {folder / "empty.png", ERROR_SUCCESS},
+        {folder / "letter.txt", ERROR_SUCCESS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        CImage image;
+        ASSERT_EQ(image.Create(4, 4, 24), true);
+        SetLastError(12345);
+        EXPECT_LT(image.Load(c.path), 0);
+        EXPECT_EQ(GetLastError(), c.lastError);
+        EXPECT_TRUE(image.IsNull());
+        EXPECT_EQ(image.GetDC(), nullptr);
+    }
+}
+
+TEST(Image, FirstPageAndFirstFrame) {
+    TempFolder folder;
+    const std::string tiff =
+        Write(folder, "pages.tif",
+              TiffFile({RgbPage(Picture(40, 30, kRed)), RgbPage(Picture(20, 10, kBlue))}));
+    std::vector<std::uint8_t> red(64, 1), green(64, 2);
+    const std::string gif = Write(folder, "moving.gif",
+                                  GifFile(8, 8, {0x000000, 0xFF0000, 0x00FF00}, {{red}, {green}}));
+    for (const std::string& path : {tiff, gif}) {
+        SCOPED_TRACE(path);
+        CImage image;
+        ASSERT_EQ(image.Load(path), S_OK);
+        const Picture canvas = DrawOnCanvas(image, 4, 4, RECT{0, 0, 4, 4}, folder);
+        EXPECT_EQ(canvas.At(2, 2), kRed);
+    }
+    CImage pages;
+    ASSERT_EQ(pages.Load(tiff), S_OK);
+    EXPECT_EQ(pages.GetWidth(), 40);
+    EXPECT_EQ(pages.GetHeight(), 30);
+}
+
+// Each canvas pixel must show exactly the colour of the source pixel under
+// its centre: a source whose every pixel tells its own position proves it.
+TEST(Image, StretchCopiesNearestPixelsUnchanged) {
+    TempFolder folder;
+    const int sw = 257, sh = 300;
+    const Picture coded(sw, sh, [](int x, int y) {
+        return 0xFF000000u | static_cast<std::uint32_t>(x & 0xFF) << 16 |
+               static_cast<std::uint32_t>(x >> 8) << 8 | static_cast<std::uint32_t>(y & 0xFF);
+    });
+    ASSERT_TRUE(EncodeBmp(coded, folder / "coded.bmp"));
+    CImage image;
+    ASSERT_EQ(image.Load(folder / "coded.bmp"), S_OK);
+    for (const char* saved : {"canvas.bmp", "canvas.png"}) {
+        SCOPED_TRACE(saved);
+        // 257 columns shrunk to 100; 300 rows to 110, below a white band of 10.
+        const Picture canvas = DrawOnCanvas(image, 100, 120, RECT{0, 10, 100, 120}, folder, saved);
+        ASSERT_EQ(canvas.width, 100);
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                const std::uint32_t c = canvas.At(x, y);
+                if (y < 10) {
+                    ASSERT_EQ(c, kWhite) << x << "," << y;
+                    continue;
+                }
+                const int sourceX = static_cast<int>(((c >> 16) & 0xFF) | ((c >> 8) & 0xFF) << 8);
+                const int sourceY = static_cast<int>(c & 0xFF);
+                // The source pixel whose span holds the destination pixel's centre.
+                ASSERT_EQ(sourceX, (2 * x + 1) * sw / (2 * 100)) << x << "," << y;
+                ASSERT_EQ(sourceY, ((2 * (y - 10) + 1) * sh / (2 * 110)) & 0xFF) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(Image, OnePixelLinesSurviveOnlyWhereSampled) {
+    TempFolder folder;
+    // Black columns at x = 10, 50, 90, ... and black rows at y = 3, 23, 43, ...
+    const std::string path = Write(
+        folder, "lines.bmp",
+        Bmp1Bit(2400, 2400, 0xFFFFFF, 0, [](int x, int y) { return x % 40 == 10 || y % 20 == 3; }));
+    CImage image;
+    ASSERT_EQ(image.Load(path), S_OK);
+    // 20 source pixels to one: canvas column i shows source column 20 i + 10,
+    // a line for every even i; the sampled rows 20 j + 10 miss every line.
+    const Picture canvas = DrawOnCanvas(image, 120, 120, RECT{0, 0, 120, 120}, folder);
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            ASSERT_EQ(canvas.At(x, y), x % 2 == 0 ? kBlack : kWhite) << x << "," << y;
+        }
+    }
+}
+
+TEST(Image, StretchShowsTheStoredColours) {
+    TempFolder folder;
+    // Colour table entries, not black and white.
+    Write(folder, "table.bmp",
+          Bmp1Bit(16, 16, 0xFF0000, 0x0000FF, [](int x, int) { return x >= 8; }));
+    // Transparent pixels show what they store: white on the left, red on the right.
+    ASSERT_TRUE(EncodePng(Picture(16, 16,
+                                  [](int x, int y) {
+                                      if (y >= 8) return kGreen;
+                                      return x < 8 ? 0x00FFFFFFu : 0x00FF0000u;
+                                  }),
+                          folder / "clear.png"));
+    // The transparent colour of a GIF is stored as black.
+    std::vector<std::uint8_t> indices(256, 2);
+    for (int i = 0; i < 128; ++i) indices[i] = 0;
+    Write(folder, "clear.gif", GifFile(16, 16, {0x000000, 0xFF0000, 0x0000FF}, {{indices, 0}}));
+    Write(folder, "clear-moving.gif",
+          GifFile(16, 16, {0x000000, 0xFF0000, 0x0000FF}, {{indices, 0}, {indices, 0}}));
+    TiffPage g4;
+    g4.kind = TiffPage::BilevelG4;
+    g4.width = 16;
+    g4.height = 16;
+    g4.ink = [](int, int y) { return y >= 8; };
+    Write(folder, "fax.tif", TiffFile({g4}));
+    Write(folder, "lzw.tif", TiffFile({RgbPage(Picture(16, 16, [](int, int y) {
+              return y < 8 ? 0xFF123456u : 0xFFFEDCBAu;
+          }))}));
+
+    struct Case {
+        const char* file;
+        std::uint32_t topLeft, topRight, bottom;
+    };
+    const Case cases[] = {
+        {"table.bmp", kRed, kBlue, kRed},     {"clear.png", kWhite, kRed, kGreen},
+        {"clear.gif", kBlack, kBlack, kBlue}, {"clear-moving.gif", kBlack, kBlack, kBlue},
+        {"fax.tif", kWhite, kWhite, kBlack},  {"lzw.tif", 0xFF123456, 0xFF123456, 0xFFFEDCBA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        CImage image;
+        ASSERT_EQ(image.Load(folder / c.file), S_OK);
+        const Picture canvas = DrawOnCanvas(image, 8, 8, RECT{0, 0, 8, 8}, folder);
+        EXPECT_EQ(canvas.At(1, 1), c.topLeft);
+        EXPECT_EQ(canvas.At(6, 1), c.topRight);
+        EXPECT_EQ(canvas.At(3, 6), c.bottom);
+    }
+}
+
+TEST(Image, DestinationOutsideTheCanvasIsClippedAndEmptyDrawsNothing) {
+    TempFolder folder;
+    ASSERT_TRUE(EncodeBmp(Picture(400, 300, [](int, int y) { return y < 150 ? kRed : kBlue; }),
+                          folder / "halves.bmp"));
+    CImage image;
+    ASSERT_EQ(image.Load(folder / "halves.bmp"), S_OK);
+
+    const Picture empty = DrawOnCanvas(image, 120, 40, RECT{0, 20, 120, 20}, folder);
+    EXPECT_EQ(empty.argb, Picture(120, 40).argb);
+
+    // 90 rows from -25: canvas row j shows source row (j + 25.5) * 300 / 90,
+    // red up to row 19 and blue from row 20 on.
+    const Picture cut = DrawOnCanvas(image, 120, 40, RECT{0, -25, 120, 65}, folder);
+    for (int x : {0, 60, 119}) {
+        EXPECT_EQ(cut.At(x, 0), kRed);
+        EXPECT_EQ(cut.At(x, 19), kRed);
+        EXPECT_EQ(cut.At(x, 20), kBlue);
+        EXPECT_EQ(cut.At(x, 39), kBlue);
+    }
+}
+
+TEST(Image, CreateGivesABlackCanvasAndGetDcIsCounted) {
+    TempFolder folder;
+    CImage canvas;
+    EXPECT_FALSE(canvas.Create(0, 10, 24));
+    EXPECT_TRUE(canvas.IsNull());
+    ASSERT_TRUE(canvas.Create(6, 4, 24));
+    EXPECT_EQ(canvas.GetBPP(), 24);
+    EXPECT_FALSE(canvas.HasAlphaChannel());
+
+    HDC first = canvas.GetDC();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(canvas.GetDC(), first);
+    canvas.ReleaseDC();
+    // Still bound after one of two releases: drawing on it reaches the picture.
+    ASSERT_EQ(GetObjectType(first), static_cast<DWORD>(OBJ_MEMDC));
+    const RECT left = {0, 0, 3, 4};
+    FillRect(first, &left, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    canvas.ReleaseDC();
+    EXPECT_EQ(GetObjectType(first), 0u);
+
+    ASSERT_EQ(canvas.Save(folder / "canvas.bmp"), S_OK);
+    const Picture saved = ReadPicture(folder / "canvas.bmp");
+    EXPECT_EQ(saved.At(0, 0), kWhite);
+    EXPECT_EQ(saved.At(5, 3), kBlack);
+}
+
+TEST(Image, SaveChoosesTheEncoderByTheExtension) {
+    TempFolder folder;
+    CImage canvas;
+    ASSERT_TRUE(canvas.Create(30, 20, 24));
+    struct Case {
+        std::string name;
+        HRESULT result;
+        std::string signature;  // the file's first bytes; empty: no file
+    };
+    const Case cases[] = {
+        {"thumb.jpg", S_OK, "\xFF\xD8\xFF\xE0\x00\x10JFIF"},
+        {"THUMB2.JPG", S_OK, "\xFF\xD8\xFF\xE0\x00\x10JFIF"},
+        {"thumb.jpeg", S_OK, "\xFF\xD8"},
+        {"thumb.png", S_OK, "\x89PNG"},
+        {"thumb.bmp", S_OK, "BM"},
+        {"thumb.tif", S_OK, "II*"},
+        {"thumb", E_FAIL, ""},
+        {"thumb.", E_FAIL, ""},
+        {"thumb.xyz", E_FAIL, ""},
+        {"my.folder\\thumb", E_FAIL, ""},
+        {"no-such-folder\\thumb.jpg", E_FAIL, ""},
+    };
+    CreateDirectoryA((folder / "my.folder").c_str(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(canvas.Save(folder / c.name), c.result);
+        const std::string bytes = ReadFileBytes(folder / c.name);
+        EXPECT_EQ(bytes.substr(0, c.signature.size()), c.signature);
+        EXPECT_EQ(FileExists(folder / c.name), !c.signature.empty());
+    }
+    EXPECT_EQ(ListTree(folder.Path()),
+              (std::vector<std::string>{"THUMB2.JPG", "my.folder", "thumb.bmp", "thumb.jpeg",
+                                        "thumb.jpg", "thumb.png", "thumb.tif"}));
+
+    // A given type wins over the extension; an existing file is replaced.
+    const GUID png = {0xb96b3caf, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+    WriteFileBytes(folder / "thumb.jpg", "old");
+    EXPECT_EQ(canvas.Save(folder / "thumb.jpg", png), S_OK);
+    EXPECT_EQ(ReadFileBytes(folder / "thumb.jpg").substr(0, 4), "\x89PNG");
+
+    // The canvas is written as a 24-bit colour JPEG of its size.
+    std::int32_t format = 0;
+    const Picture jpeg = ReadPicture(folder / "thumb.jpeg", &format);
+    EXPECT_EQ(jpeg.width, 30);
+    EXPECT_EQ(jpeg.height, 20);
+    EXPECT_EQ(format, PixelFormat24bppRGB);
+
+    CImage empty;
+    EXPECT_EQ(empty.Save(folder / "empty.png"), E_FAIL);
+    EXPECT_FALSE(FileExists(folder / "empty.png"));
+}
+
+TEST(Image, PlatformRunsFromFirstUseUntilTheLastPictureGoes) {
+    TempFolder folder;
+    ASSERT_TRUE(EncodeBmp(Picture(4, 4), folder / "small.bmp"));
+    ASSERT_FALSE(ImagePlatform::IsRunning());
+    {
+        CImage first;
+        ASSERT_TRUE(first.Create(4, 4, 24));
+        EXPECT_FALSE(ImagePlatform::IsRunning());  // a canvas needs no codecs
+        {
+            CImage second;
+            ASSERT_EQ(second.Load(folder / "small.bmp"), S_OK);
+            EXPECT_TRUE(ImagePlatform::IsRunning());
+        }
+        EXPECT_TRUE(ImagePlatform::IsRunning());  // first is still there
+        EXPECT_EQ(first.Save(folder / "again.png"), S_OK);
+    }
+    EXPECT_FALSE(ImagePlatform::IsRunning());
+    CImage third;
+    EXPECT_EQ(third.Load(folder / "small.bmp"), S_OK);
+    EXPECT_TRUE(ImagePlatform::IsRunning());
+}
+
+}  // namespace

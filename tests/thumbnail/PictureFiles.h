@@ -1,0 +1,70 @@
+#pragma once
+// Pictures for the tests, made by the tests: through the platform's
+// encoders where they can make what is needed, byte by byte where they
+// cannot (CCITT G4 and LZW TIFF, several pages or frames, a colour table of
+// our choosing). Read back through the platform's decoder, independently of
+// the picture object under test.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Colours as 0xAARRGGBB.
+constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kBlack = 0xFF000000;
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kGreen = 0xFF00FF00;
+constexpr std::uint32_t kBlue = 0xFF0000FF;
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;  // rows top to bottom
+
+    Picture() = default;
+    Picture(int w, int h, std::uint32_t colour = kWhite);
+    Picture(int w, int h, const std::function<std::uint32_t(int x, int y)>& colourAt);
+    std::uint32_t At(int x, int y) const { return argb[static_cast<std::size_t>(y) * width + x]; }
+    bool Empty() const { return width == 0; }
+};
+
+// Decoded by the platform, as 32-bit ARGB; empty when it cannot be read.
+// format receives the decoded pixel format.
+Picture ReadPicture(const std::string& path, std::int32_t* format = nullptr);
+
+// Encoded by the platform's encoder of that MIME type ("image/png", ...),
+// from a bitmap of the given pixel format (32bppARGB or 24bppRGB).
+bool EncodePicture(const Picture& picture, const std::string& path, const wchar_t* mimeType,
+                   std::int32_t pixelFormat);
+bool EncodePng(const Picture& picture, const std::string& path);   // 32-bit with alpha
+bool EncodeJpeg(const Picture& picture, const std::string& path);  // 24-bit
+bool EncodeBmp(const Picture& picture, const std::string& path);   // 24-bit
+
+// A 1-bit BMP with the given two-entry colour table; ink(x, y) picks entry 1.
+std::string Bmp1Bit(int width, int height, std::uint32_t colour0, std::uint32_t colour1,
+                    const std::function<bool(int x, int y)>& ink);
+
+// A TIFF page: RGB compressed with LZW, or bilevel compressed with CCITT G4
+// (WhiteIsZero: ink is black). G4 pages are at most 63 pixels wide.
+struct TiffPage {
+    enum Kind { RgbLzw, BilevelG4 } kind = RgbLzw;
+    Picture rgb;                            // RgbLzw
+    int width = 0, height = 0;              // BilevelG4
+    std::function<bool(int x, int y)> ink;  // BilevelG4
+};
+std::string TiffFile(const std::vector<TiffPage>& pages);
+
+// A GIF with a 256-entry colour table; each frame's pixels index into it.
+// transparentIndex < 0: no transparent colour.
+struct GifFrame {
+    std::vector<std::uint8_t> indices;  // width * height, rows top to bottom
+    int transparentIndex = -1;
+};
+std::string GifFile(int width, int height, const std::vector<std::uint32_t>& table,
+                    const std::vector<GifFrame>& frames);
+
+// True when the colours differ by at most tolerance in every channel.
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance);
