@@ -8,6 +8,7 @@
 #include "framework/EncoderChoice.h"
 #include "framework/ImageEncoders.h"
 #include "framework/ImagePlatform.h"
+#include "framework/JpegClaim.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -110,6 +111,23 @@ bool SetColourTable(GpImage* image, const std::vector<std::uint32_t>& table) {
     return GdipSetImagePalette(image, palette) == Ok;
 }
 
+// False for a JPEG whose data cannot hold the size it claims: some decoders
+// would set aside memory for that size and fill it (see JpegClaim.h).
+bool ClaimedSizeFits(HANDLE file) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file, &size)) return true;
+    const std::optional<JpegFrameSize> frame =
+        ReadJpegFrameSize([file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
+            OVERLAPPED at = {};
+            at.Offset = static_cast<DWORD>(offset);
+            at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+            DWORD read = 0;
+            return ReadFile(file, buffer, static_cast<DWORD>(count), &read, &at) ? std::size_t{read}
+                                                                                 : std::size_t{0};
+        });
+    return !frame || JpegCanHoldFrame(static_cast<std::uint64_t>(size.QuadPart), *frame);
+}
+
 struct DibInfo {
     BITMAPINFOHEADER header;
     RGBQUAD colours[256];
@@ -148,6 +166,10 @@ HRESULT CImage::Load(const std::string& path) {
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) return E_FAIL;
+        if (!ClaimedSizeFits(file.Get())) {
+            SetLastError(ERROR_SUCCESS);
+            return E_FAIL;
+        }
     }
     if (!ImagePlatform::Start()) return E_FAIL;
 

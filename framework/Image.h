@@ -43,7 +43,8 @@ public:
     // such file, 3 no such folder, 5 a folder or no access, 32 in use), 8
     // when the decoder ran out of memory (GDI+ on Windows says so for some
     // damaged files too), the decoder's own system code where it reports one,
-    // else 0: the file opened but is no picture the decoders read.
+    // else 0: the file opened but is no picture the decoders read, or a JPEG
+    // whose data are far too few for the size it claims (see JpegClaim.h).
     HRESULT Load(const std::string& path);
 
     // A new black picture of width x height, 24 or 32 bits per pixel, no

@@ -1,9 +1,13 @@
-// The picture object's pure rules: the encoder an extension picks, and
-// nearest-pixel sampling.
+// The picture object's pure rules: the encoder an extension picks,
+// nearest-pixel sampling, and the size a JPEG claims.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "framework/EncoderChoice.h"
+#include "framework/JpegClaim.h"
 #include "framework/NearestSampling.h"
 
 namespace {
@@ -107,6 +111,71 @@ TEST(SampleRow, ReadsEveryLayoutInItsStoredColours) {
     SampleRow(PixelLayout::Bgrx32, bgra, {}, {0, 1}, out);
     EXPECT_EQ(out[0], 0xFFFFFFu);
     EXPECT_EQ(out[1], 0x302010u);
+}
+
+}  // namespace
+
+namespace {
+
+JpegFrameSize Size(std::uint32_t width, std::uint32_t height) {
+    return JpegFrameSize{width, height};
+}
+
+std::optional<JpegFrameSize> FrameSizeOf(const std::string& bytes) {
+    return ReadJpegFrameSize([&](std::uint64_t offset, std::uint8_t* buffer, std::size_t size) {
+        if (offset >= bytes.size()) return std::size_t{0};
+        const std::size_t n = std::min(size, bytes.size() - static_cast<std::size_t>(offset));
+        std::memcpy(buffer, bytes.data() + offset, n);
+        return n;
+    });
+}
+
+// SOI, an APP0 segment, padding, a restart marker, then a baseline frame
+// header of 640 x 480.
+const std::string kJpegStart(
+    "\xFF\xD8\xFF\xE0\x00\x04JF\xFF\xFF\xD0\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80", 21);
+
+TEST(JpegClaim, FindsTheFrameHeaderBehindOtherSegments) {
+    const std::optional<JpegFrameSize> frame = FrameSizeOf(kJpegStart);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->width, 640u);
+    EXPECT_EQ(frame->height, 480u);
+    // A progressive frame header counts too; a huffman table does not.
+    std::string progressive = kJpegStart;
+    progressive[12] = '\xC2';
+    EXPECT_TRUE(FrameSizeOf(progressive).has_value());
+    std::string table = kJpegStart;
+    table[12] = '\xC4';
+    EXPECT_FALSE(FrameSizeOf(table).has_value());
+}
+
+TEST(JpegClaim, NothingForOtherFilesOrBrokenSegments) {
+    const std::string cases[] = {
+        "",
+        "\xFF",
+        "\x89PNG\r\n\x1A\n",
+        std::string("\xFF\xD8\xFF\xDA\x00\x08", 6),          // scan before any frame
+        std::string("\xFF\xD8\xFF\xE0\x00\x01", 6),          // length below 2
+        std::string("\xFF\xD8\xFF\xE0\xFF\xF0", 6),          // segment beyond the end
+        std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x01", 8),  // frame header cut short
+        std::string("\xFF\xD8\x00\x00", 4),                  // no marker where one belongs
+        kJpegStart.substr(0, 14),
+    };
+    for (const std::string& bytes : cases)
+        EXPECT_FALSE(FrameSizeOf(bytes).has_value()) << bytes.size();
+    // A long run of fill bytes and restart markers ends without a frame.
+    std::string fill = "\xFF\xD8";
+    for (int i = 0; i < 10000; ++i) fill += "\xFF\xD0";
+    EXPECT_FALSE(FrameSizeOf(fill).has_value());
+}
+
+TEST(JpegClaim, DataMustHoldOneBytePer1024Pixels) {
+    EXPECT_TRUE(JpegCanHoldFrame(725, Size(96, 64)));
+    EXPECT_TRUE(JpegCanHoldFrame(62500, Size(8000, 8000)));
+    EXPECT_FALSE(JpegCanHoldFrame(62499, Size(8000, 8000)));
+    EXPECT_FALSE(JpegCanHoldFrame(725, Size(20000, 20000)));
+    EXPECT_FALSE(JpegCanHoldFrame(1000000, Size(65535, 65535)));
+    EXPECT_TRUE(JpegCanHoldFrame(0, Size(65535, 0)));  // height given later in the file
 }
 
 }  // namespace

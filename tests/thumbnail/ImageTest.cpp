@@ -303,9 +303,10 @@ TEST(Image, SaveChoosesTheEncoderByTheExtension) {
         HRESULT result;
         std::string signature;  // the file's first bytes; empty: no file
     };
+    const std::string kJfif("\xFF\xD8\xFF\xE0\0\x10JFIF", 10);
     const Case cases[] = {
-        {"thumb.jpg", S_OK, "\xFF\xD8\xFF\xE0\x00\x10JFIF"},
-        {"THUMB2.JPG", S_OK, "\xFF\xD8\xFF\xE0\x00\x10JFIF"},
+        {"thumb.jpg", S_OK, kJfif},
+        {"THUMB2.JPG", S_OK, kJfif},
         {"thumb.jpeg", S_OK, "\xFF\xD8"},
         {"thumb.png", S_OK, "\x89PNG"},
         {"thumb.bmp", S_OK, "BM"},

@@ -1,1 +1,8 @@
 add_wine_test(win.thumbnail.image thumbrix_thumbnail_tests.exe --gtest_filter=Image.*)
+# The real program with settings in the registry.
+add_wine_test(win.thumbnail.job thumbrix_thumbnail_tests.exe --gtest_filter=Job.*
+              RESOURCE_LOCK settings_key)
+add_wine_test(win.thumbnail.bad_input thumbrix_thumbnail_tests.exe --gtest_filter=BadInput.*
+              RESOURCE_LOCK settings_key)
+add_wine_test(win.thumbnail.cp932 thumbrix_thumbnail_tests.exe --gtest_filter=CodePage932.*
+              ENVIRONMENT ${THUMBRIX_CP932_ENVIRONMENT} RESOURCE_LOCK settings_key)

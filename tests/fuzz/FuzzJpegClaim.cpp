@@ -1,0 +1,21 @@
+// Random bytes as a JPEG file through the frame header reader: it must end,
+// and never read outside what it was given.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "framework/JpegClaim.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::optional<JpegFrameSize> frame =
+        ReadJpegFrameSize([&](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
+            if (offset >= size) return std::size_t{0};
+            const std::size_t n = std::min(count, size - static_cast<std::size_t>(offset));
+            std::memcpy(buffer, data + offset, n);
+            return n;
+        });
+    if (frame) JpegCanHoldFrame(size, *frame);
+    return 0;
+}

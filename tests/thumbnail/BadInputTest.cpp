@@ -1,0 +1,211 @@
+// Damaged, odd and hostile input: pictures that are empty, cut short,
+// scrambled or claim an enormous size, things that are no picture at all,
+// and settings of any type and length. Every run must end within seconds
+// with a thumbnail or the failure exit code, never a crash, a hang, a
+// message box, or a file outside the thumbnail folder.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/support/TestFiles.h"
+#include "tests/thumbnail/PictureFiles.h"
+#include "tests/thumbnail/ThumbnailRun.h"
+
+namespace {
+
+std::uint32_t Crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes[at + i] = static_cast<char>(value >> (8 * (size - 1 - i)));
+    }
+}
+
+void PutLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+constexpr std::uint32_t kClaimedSide = 50000;
+
+// The same picture, its header claiming kClaimedSide pixels a side.
+std::string ClaimHugeSize(const std::string& name, std::string bytes) {
+    if (name == "bmp") {
+        PutLittleEndian(bytes, 18, kClaimedSide, 4);
+        PutLittleEndian(bytes, 22, kClaimedSide, 4);
+    } else if (name == "png") {
+        PutBigEndian(bytes, 16, kClaimedSide, 4);
+        PutBigEndian(bytes, 20, kClaimedSide, 4);
+        PutBigEndian(bytes, 29, Crc32(bytes.substr(12, 17)), 4);  // a valid header
+    } else if (name == "gif") {
+        PutLittleEndian(bytes, 6, kClaimedSide, 2);
+        PutLittleEndian(bytes, 8, kClaimedSide, 2);
+        const std::size_t image = bytes.find(',', 13 + 768);  // after the colour table
+        PutLittleEndian(bytes, image + 5, kClaimedSide, 2);
+        PutLittleEndian(bytes, image + 7, kClaimedSide, 2);
+    } else if (name == "jpg") {
+        const std::size_t frame = bytes.find("\xFF\xC0");
+        PutBigEndian(bytes, frame + 5, kClaimedSide, 2);
+        PutBigEndian(bytes, frame + 7, kClaimedSide, 2);
+    } else {  // TIFF: the width and length entries
+        for (const char* entry :
+             {"\x00\x01\x04\x00\x01\x00\x00\x00", "\x01\x01\x04\x00\x01\x00\x00\x00"}) {
+            const std::size_t at = bytes.find(std::string(entry, 8));
+            PutLittleEndian(bytes, at + 8, kClaimedSide, 4);
+        }
+    }
+    return bytes;
+}
+
+// The header kept, everything behind it scrambled.
+std::string Scramble(std::string bytes, std::size_t keep) {
+    for (std::size_t i = keep; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(bytes[i] ^ static_cast<char>(0xA5 + i * 31));
+    }
+    return bytes;
+}
+
+struct CorpusFile {
+    std::string name;
+    std::string bytes;
+};
+
+std::vector<CorpusFile> MakeCorpus(const TempFolder& scratch) {
+    const Picture page(96, 64, [](int x, int y) { return (x / 8 + y / 8) % 2 ? kBlue : kWhite; });
+    EXPECT_TRUE(EncodePng(page, scratch / "a.png"));
+    EXPECT_TRUE(EncodeJpeg(page, scratch / "a.jpg"));
+    EXPECT_TRUE(EncodeBmp(page, scratch / "a.bmp"));
+    TiffPage lzw;
+    lzw.rgb = page;
+    TiffPage g4;
+    g4.kind = TiffPage::BilevelG4;
+    g4.width = 60;
+    g4.height = 40;
+    g4.ink = [](int x, int y) { return (x / 6 + y / 6) % 2 != 0; };
+    const std::vector<CorpusFile> valid = {
+        {"png", ReadFileBytes(scratch / "a.png")},
+        {"jpg", ReadFileBytes(scratch / "a.jpg")},
+        {"bmp", ReadFileBytes(scratch / "a.bmp")},
+        {"gif", GifFile(40, 30, {0xFFFFFF, 0x0000FF}, {{std::vector<std::uint8_t>(1200, 1), 0}})},
+        {"tif", TiffFile({lzw})},
+        {"g4.tif", TiffFile({g4})},
+    };
+    std::vector<CorpusFile> corpus;
+    for (const CorpusFile& file : valid) {
+        const std::string& b = file.bytes;
+        corpus.push_back({"empty." + file.name, ""});
+        corpus.push_back({"header." + file.name, b.substr(0, 16)});
+        corpus.push_back({"half." + file.name, b.substr(0, b.size() / 2)});
+        corpus.push_back({"scrambled." + file.name, Scramble(b, 32)});
+        corpus.push_back({"huge." + file.name, ClaimHugeSize(file.name, b)});
+        corpus.push_back(
+            {"huge-half." + file.name, ClaimHugeSize(file.name, b).substr(0, b.size() / 2)});
+    }
+    corpus.push_back({"document.pdf", "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n%%EOF\n"});
+    corpus.push_back({"zeros.tif", std::string(4096, '\0')});
+    corpus.push_back({"tiff-loop.tif", std::string("II*\0\x08\0\0\0\x00\x00\x08\0\0\0", 14)});
+    return corpus;
+}
+
+class BadInput : public ::testing::Test, public ThumbnailJobFixture {};
+
+TEST_F(BadInput, EveryRunEndsWithAThumbnailOrTheFailureCode) {
+    TempFolder scratch;
+    std::vector<CorpusFile> corpus = MakeCorpus(scratch);
+    for (const CorpusFile& file : corpus) WriteFileBytes(Out() + "\\" + file.name, file.bytes);
+    CreateDirectoryA((Out() + "\\folder.png").c_str(), nullptr);
+    corpus.push_back({"folder.png", ""});
+    const std::vector<std::string> outBefore = ListTree(Out());
+    WriteSettings(Thumbs(), "80x80");
+
+    for (const CorpusFile& file : corpus) {
+        SCOPED_TRACE(file.name);
+        const ProcessResult result = RunThumbnailJob(Out(), file.name);
+        ASSERT_TRUE(result.started);
+        ASSERT_TRUE(result.finished) << "still running after 30 s";
+        EXPECT_TRUE(IsThumbnailExitCode(result.exitCode)) << std::hex << result.exitCode;
+        const std::vector<std::string> made = ListTree(Thumbs());
+        if (result.exitCode == 0) {
+            const std::string stem = file.name.substr(0, file.name.rfind('.'));
+            EXPECT_EQ(made, std::vector<std::string>{stem + ".jpg"});
+            EXPECT_EQ(ReadPicture(Thumbs() + "\\" + stem + ".jpg").width, 80);
+        } else {
+            EXPECT_TRUE(made.empty());
+        }
+        EXPECT_EQ(ListTree(Out()), outBefore);
+        DeleteTree(Thumbs());
+    }
+}
+
+TEST_F(BadInput, SettingsOfAnyTypeAndLength) {
+    ASSERT_TRUE(EncodePng(Picture(40, 30, kBlue), Out() + "\\page.png"));
+    const std::string work = *this / "work";
+    CreateDirectoryA(work.c_str(), nullptr);
+    const std::string thumbs = Thumbs() + '\0';
+    struct Case {
+        const char* what;
+        DWORD folderType;
+        std::string folder;  // raw bytes; empty with type 0: no value
+        DWORD sizeType;
+        std::string size;
+        bool thumbnail;  // whether thumbs\page.jpg is made
+    };
+    const Case cases[] = {
+        {"number as size", REG_SZ, thumbs, REG_DWORD, std::string("\x50\0\0\0", 4), false},
+        {"size without zero", REG_SZ, thumbs, REG_BINARY, "80x80", true},
+        {"size of 259 bytes", REG_SZ, thumbs, REG_SZ, "80x80" + std::string(254, ' '), true},
+        {"size of 260 bytes, no zero", REG_SZ, thumbs, REG_BINARY, "80x80" + std::string(255, 'x'),
+         true},
+        {"size too long", REG_SZ, thumbs, REG_SZ, "80x80" + std::string(300, ' '), false},
+        {"size with high bytes", REG_SZ, thumbs, REG_SZ, std::string("\x95\x5C\xFFx80\0", 7),
+         false},
+        {"size as several texts", REG_SZ, thumbs, REG_MULTI_SZ, std::string("80x80\0x\0\0", 9),
+         true},
+        {"folder as several texts", REG_MULTI_SZ, Thumbs() + '\0' + "x" + '\0' + '\0', REG_SZ,
+         std::string("80x80\0", 6), true},
+        {"folder of 260 bytes, no zero", REG_BINARY, std::string(260, 'A'), REG_SZ,
+         std::string("80x80\0", 6), false},
+        {"folder too long", REG_SZ, std::string(400, 'B') + '\0', REG_SZ, std::string("80x80\0", 6),
+         false},
+        {"folder with forbidden characters", REG_SZ, std::string("<|>?*\0", 6), REG_SZ,
+         std::string("80x80\0", 6), false},
+        {"folder as a number", REG_DWORD, std::string("\x01\0\0\0", 4), REG_SZ,
+         std::string("80x80\0", 6), false},
+        {"folder names a device", REG_SZ, std::string("NUL\0", 4), REG_SZ,
+         std::string("80x80\0", 6), false},
+        {"empty values", REG_NONE, "", REG_NONE, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteSettings();
+        WriteRawSetting("Folder", c.folderType, c.folder);
+        WriteRawSetting("Size", c.sizeType, c.size);
+        const ProcessResult result = RunThumbnailJob(Out(), "page.png", work);
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 0u);
+        EXPECT_EQ(FileExists(Thumbs() + "\\page.jpg"), c.thumbnail);
+        // Nothing beyond the thumbnail folder, or a folder inside the
+        // working folder that a relative setting names.
+        for (const std::string& entry : ListTree(Root())) {
+            const bool allowed = entry == "out" || entry == "out\\page.png" ||
+                                 entry.rfind("thumbs", 0) == 0 || entry.rfind("work", 0) == 0;
+            EXPECT_TRUE(allowed) << entry;
+        }
+        for (const std::string& entry : ListTree(work)) {
+            EXPECT_EQ(entry.find('\\'), std::string::npos)
+                << "a file in the working folder: " << entry;
+        }
+        DeleteTree(Thumbs());
+        DeleteTree(work);
+        CreateDirectoryA(work.c_str(), nullptr);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// The whole run under code page 932, with names holding characters whose
+// second byte is 0x5C, the byte of "\": nothing may be collapsed, trimmed or
+// split in the middle of such a character.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TestFiles.h"
+#include "tests/thumbnail/PictureFiles.h"
+#include "tests/thumbnail/ThumbnailRun.h"
+
+namespace {
+
+const std::string kHyou = "\x95\x5C";  // 表
+const std::string kSo = "\x83\x5C";    // ソ
+
+TEST(CodePage932, TrailBytesOfNamesStayWhole) {
+    ASSERT_EQ(GetACP(), 932u) << "run with LC_ALL=ja_JP.UTF-8";
+    ThumbnailJobFixture folders;
+    // Both folders end in a character whose trail byte is "\".
+    const std::string out = folders / ("out" + kHyou);
+    const std::string thumbs = folders / ("thumbs" + kSo);
+    const std::string name = kSo + "x" + kHyou;
+    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    ASSERT_TRUE(EncodePng(Picture(40, 30, kBlue), out + "\\" + name + ".png"));
+
+    // The setting's one real trailing "\" goes, the trail byte before it stays;
+    // the output folder's doubled separator is collapsed, its trail byte not.
+    WriteSettings(thumbs + "\\", "80x80");
+    for (const std::string& folder : {out, out + "\\"}) {
+        SCOPED_TRACE(folder);
+        const ProcessResult result = RunThumbnailJob(folder, name + ".png");
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 0u);
+        EXPECT_EQ(ListTree(thumbs), std::vector<std::string>{name + ".jpg"});
+        EXPECT_EQ(ReadPicture(thumbs + "\\" + name + ".jpg").width, 80);
+        EXPECT_EQ(ListTree(out), std::vector<std::string>{name + ".png"});
+        DeleteTree(thumbs);
+    }
+    // A name that ends in such a character and has no extension.
+    ASSERT_TRUE(EncodePng(Picture(40, 30, kBlue), out + "\\" + kHyou));
+    EXPECT_EQ(RunThumbnailJob(out, kHyou).exitCode, 0u);
+    EXPECT_EQ(ListTree(thumbs), std::vector<std::string>{kHyou + ".jpg"});
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "tests/thumbnail/ThumbnailRun.h"
+
+#include "framework/Win32Handles.h"
+#include "tests/support/TestRegistry.h"
+
+void DeleteSettings() { DeleteRegistryTree(HKEY_CURRENT_USER, kSettingsKeyPath); }
+
+bool SettingsKeyExists() { return RegistryKeyExists(HKEY_CURRENT_USER, kSettingsKeyPath); }
+
+void WriteRawSetting(const char* name, DWORD type, const std::string& bytes) {
+    UniqueRegKey key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        key.Put(), nullptr) != ERROR_SUCCESS) {
+        return;
+    }
+    RegSetValueExA(key.Get(), name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                   static_cast<DWORD>(bytes.size()));
+}
+
+void WriteSettings(const std::optional<std::string>& folder,
+                   const std::optional<std::string>& size) {
+    DeleteSettings();
+    UniqueRegKey key;
+    RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                    key.Put(), nullptr);
+    if (folder) WriteRawSetting("Folder", REG_SZ, *folder + '\0');
+    if (size) WriteRawSetting("Size", REG_SZ, *size + '\0');
+}
+
+ProcessResult RunThumbnailJob(const std::string& outputFolder, const std::string& files,
+                              const std::string& workingFolder) {
+    return RunThumbrix("/FOLDER=" + outputFolder + " /FILES=" + files, workingFolder, 30000);
+}
+
+bool IsThumbnailExitCode(DWORD code) { return code == 0 || (code & 0xFFFF0000u) == 0x80000000u; }
+
+ThumbnailJobFixture::ThumbnailJobFixture() {
+    DeleteSettings();
+    CreateDirectoryA(Out().c_str(), nullptr);
+}
+
+ThumbnailJobFixture::~ThumbnailJobFixture() { DeleteSettings(); }
