@@ -3,6 +3,8 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <new>
 
 #include "framework/EncoderChoice.h"

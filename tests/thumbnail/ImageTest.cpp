@@ -268,6 +268,34 @@ TEST(Image, DestinationOutsideTheCanvasIsClippedAndEmptyDrawsNothing) {
     }
 }
 
+// What the direct sampling does not cover goes through GDI on a DIB
+// section made from the decoded picture: a mirrored destination, and a
+// drawing surface on a loaded picture.
+TEST(Image, LoadedPictureCanBeMirroredAndDrawnOn) {
+    TempFolder folder;
+    Write(folder, "halves.bmp",
+          Bmp1Bit(16, 16, 0xFF0000, 0x0000FF, [](int x, int) { return x >= 8; }));
+    CImage image;
+    ASSERT_EQ(image.Load(folder / "halves.bmp"), S_OK);
+    const Picture mirrored = DrawOnCanvas(image, 8, 8, RECT{8, 0, 0, 8}, folder);
+    EXPECT_EQ(mirrored.At(1, 4), kBlue);
+    EXPECT_EQ(mirrored.At(6, 4), kRed);
+
+    HDC dc = image.GetDC();
+    ASSERT_NE(dc, nullptr);
+    const RECT corner = {0, 0, 4, 4};
+    const UniqueGdiObject darkBlue(CreateSolidBrush(RGB(0, 0, 200)));
+    FillRect(dc, &corner, static_cast<HBRUSH>(darkBlue.Get()));
+    image.ReleaseDC();
+    EXPECT_EQ(image.GetBPP(), 1);
+    ASSERT_EQ(image.Save(folder / "drawn.png"), S_OK);
+    const Picture drawn = ReadPicture(folder / "drawn.png");
+    EXPECT_EQ(drawn.At(12, 12), kBlue);
+    EXPECT_EQ(drawn.At(6, 12), kRed);
+    // Dark blue is no entry of the table: GDI draws the nearest one.
+    EXPECT_EQ(drawn.At(1, 1), kBlue);
+}
+
 TEST(Image, CreateGivesABlackCanvasAndGetDcIsCounted) {
     TempFolder folder;
     CImage canvas;
