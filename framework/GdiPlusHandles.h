@@ -3,14 +3,10 @@
 // bitmap's pixels.
 
 #include "framework/GdiPlus.h"
-#include "framework/UniqueHandle.h"
+#include "framework/Win32Handles.h"
 
-struct GpImageTraits {
-    using Handle = Gdiplus::GpImage*;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle image) { Gdiplus::DllExports::GdipDisposeImage(image); }
-};
-using UniqueGpImage = UniqueHandle<GpImageTraits>;
+using UniqueGpImage =
+    UniqueHandle<ClosedBy<Gdiplus::GpImage*, Gdiplus::DllExports::GdipDisposeImage>>;
 
 // Pixels of a bitmap, locked for reading in a chosen format and unlocked
 // when the object goes. Where the bitmap already holds that format the
