@@ -9,6 +9,9 @@
 // pixel, not through a converted copy). Only a drawing surface on a loaded
 // picture, or a stretch-copy that needs GDI's own scaling, turns it into a
 // DIB section once and lets the decoder's bitmap go.
+//
+// The decoder keeps the file open while it holds the picture: until the
+// object is destroyed or turns into a DIB section.
 
 #include <windows.h>
 
@@ -78,7 +81,8 @@ public:
     // extension (PathFindExtensionA); otherwise the one of that format. An
     // existing file is replaced; no folder is created. S_OK, E_FAIL (no
     // platform, no encoder list, no match or empty extension, no picture,
-    // encoding or writing failed), E_OUTOFMEMORY.
+    // encoding or writing failed), E_OUTOFMEMORY. A loaded picture is encoded
+    // as the decoder holds it.
     HRESULT Save(const std::string& path, const GUID& fileType = GUID_NULL) const;
 
 private:

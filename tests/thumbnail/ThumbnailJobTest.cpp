@@ -111,14 +111,23 @@ TEST_F(Job, SourceThatCannotBeLoadedEndsTheRunTouchingNothing) {
     WriteFileBytes(Out() + "\\empty.png", "");
     WriteFileBytes(Out() + "\\letter.txt", "%PDF-1.4\nnot a picture at all\n");
     CreateDirectoryA((Out() + "\\folder.png").c_str(), nullptr);
+    ASSERT_TRUE(EncodePng(Halves(40, 30), Out() + "\\locked.png"));
+    const UniqueFile locked(CreateFileA((Out() + "\\locked.png").c_str(), GENERIC_READ, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(locked);
     struct Case {
         std::string folder, files;
         DWORD exitCode;
     };
     const Case cases[] = {
-        {Out(), "missing.png", 0x80000002},         {*this / "nowhere", "page.png", 0x80000003},
-        {Out(), "folder.png", 0x80000005},          {Out(), "empty.png", 0x80000001},
-        {Out(), "letter.txt|page.png", 0x80000001},
+        {Out(), "missing.png", 0x80000002},           // no such file
+        {*this / "nowhere", "page.png", 0x80000003},  // no such folder
+        {Out(), "folder.png", 0x80000005},            // a folder
+        {Out(), "", 0x80000005},                      // the output folder itself
+        {Out(), "page*.png", 0x8000007B},             // a name no file can have
+        {Out(), "locked.png", 0x80000020},            // in use, shared with nobody
+        {Out(), "empty.png", 0x80000001},             // opens, but is no picture
+        {Out(), "letter.txt|page.png", 0x80000001},   // only the first file counts
     };
     const std::vector<std::string> before = ListTree(Root());
     for (const Case& c : cases) {
