@@ -1,5 +1,6 @@
 #include "tests/support/TestProcess.h"
 
+#include <cstdio>
 #include <vector>
 
 std::string TestExecutableFolder() {
@@ -17,10 +18,20 @@ bool RunningProcess::Start(const std::string& commandLine, const std::string& wo
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info)) {
-        return false;
+    // Under Wine a start now and then fails while the machine is loaded;
+    // that says nothing about the program, so try again before giving up.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) Sleep(500);
+        started = CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup,
+                                 &info) != FALSE;
+        if (!started) {
+            std::fprintf(stderr, "CreateProcess failed with error %lu: %s\n", GetLastError(),
+                         commandLine.c_str());
+        }
     }
+    if (!started) return false;
     CloseHandle(info.hThread);
     process_.Reset(info.hProcess);
     processId_ = info.dwProcessId;

@@ -1,6 +1,6 @@
 add_wine_test(win.thumbnail.image thumbrix_thumbnail_tests.exe --gtest_filter=Image.*)
 # The real program with settings in the registry.
-add_wine_test(win.thumbnail.job thumbrix_thumbnail_tests.exe --gtest_filter=Job.*
+add_wine_test(win.thumbnail.job thumbrix_thumbnail_tests.exe --gtest_filter=Job*.*
               RESOURCE_LOCK settings_key)
 add_wine_test(win.thumbnail.bad_input thumbrix_thumbnail_tests.exe --gtest_filter=BadInput.*
               RESOURCE_LOCK settings_key)
