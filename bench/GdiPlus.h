@@ -4,6 +4,7 @@
 // which the lean windows.h leaves out.
 
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <objidl.h>
 
 #include <algorithm>
@@ -39,14 +40,16 @@ private:
 class GdiPlusBitmap {
 public:
     GdiPlusBitmap() = default;
-    ~GdiPlusBitmap() {
-        if (bitmap_ != nullptr) Gdiplus::DllExports::GdipDisposeImage(bitmap_);
-    }
+    ~GdiPlusBitmap() { Reset(); }
     GdiPlusBitmap(const GdiPlusBitmap&) = delete;
     GdiPlusBitmap& operator=(const GdiPlusBitmap&) = delete;
 
     Gdiplus::GpBitmap* Get() const { return bitmap_; }
     Gdiplus::GpBitmap** Put() { return &bitmap_; }
+    void Reset() {
+        if (bitmap_ != nullptr) Gdiplus::DllExports::GdipDisposeImage(bitmap_);
+        bitmap_ = nullptr;
+    }
 
 private:
     Gdiplus::GpBitmap* bitmap_ = nullptr;

@@ -11,14 +11,14 @@
 # Prints a Markdown table and saves it to build/bench/results.md.
 #
 # Environment:
-#   RUNS=7            timed runs of each program per input (after one warm-up run)
+#   RUNS=9            timed runs of each program per input (after one warm-up run)
 #   THUMBRIX_EXE=...  the Thumbrix.exe to measure (default: this tree's win64 build)
 #   INPUTS="a b"      only these inputs (file names in build/bench/inputs)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${THUMBRIX_BUILD_DIR:-$root/build}
 work=$build/bench
-runs=${RUNS:-7}
+runs=${RUNS:-9}
 
 "$root/tools/setup.sh" imagemagick graphicsmagick libvips-tools time
 "$root/tools/build.sh" win64 >/dev/null
@@ -27,28 +27,17 @@ runs=${RUNS:-7}
 bin=$build/win64/bin
 thumbrix=${THUMBRIX_EXE:-$bin/Thumbrix.exe}
 [ -f "$thumbrix" ] || { echo "no $thumbrix" >&2; exit 1; }
+# A copy, so that a rebuild meanwhile does not change what is measured.
+mkdir -p "$work/thumbrix"
+cp "$thumbrix" "$work/thumbrix/Thumbrix.exe"
 inputs=(${INPUTS:-a4-300-lzw.tif a4-300-g4.tif a4-300.png a4-300.jpg a4-300.bmp a4-300.gif
     a4-600-lzw.tif a4-600.png})
 
 # ImageMagick itself, not whatever else is first on PATH.
 convert=/usr/bin/convert
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
-export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-windows_path() { local p=${1//\//\\}; echo "Z:$p"; }
-
-# A display as on a desktop, so that start-up code that makes windows takes
-# its normal path; one wineserver kept running for the whole measurement.
-. "$root/tools/xvfb.sh"
-finish() {
-    "$wineserver" -k 2>/dev/null || true
-    stop_xvfb
-}
-trap finish EXIT
-start_xvfb
-[ -f "$WINEPREFIX/system.reg" ] || "$root/tools/wine-prefix.sh" create "$WINEPREFIX" >/dev/null 2>&1
-"$wineserver" -p
-"$wine" "$bin/BenchEmpty.exe"
+. "$root/bench/wine-session.sh"
+trap stop_wine_session EXIT
+start_wine_session
 
 thumbs=$work/thumbs
 mkdir -p "$thumbs" "$work/out"
@@ -58,7 +47,7 @@ mkdir -p "$thumbs" "$work/out"
 # The programs, each a shell function of the input's name; each writes its
 # thumbnail (if any) as out/<program>.jpg or into the thumbnail folder.
 programs=(thumbrix decode empty convert gm vips)
-run_thumbrix() { "$wine" "$thumbrix" "/FOLDER=$(windows_path "$work/inputs")" "/FILES=$1"; }
+run_thumbrix() { "$wine" "$work/thumbrix/Thumbrix.exe" "/FOLDER=$(windows_path "$work/inputs")" "/FILES=$1"; }
 run_decode() { "$wine" "$bin/BenchDecode.exe" "$(windows_path "$work/inputs/$1")"; }
 run_empty() { "$wine" "$bin/BenchEmpty.exe"; }
 run_convert() {
@@ -75,28 +64,35 @@ run_vips() {
         vips gravity "$work/out/vips.v" "$work/out/vips.jpg" centre 80 80 --extend white
 }
 export -f "${programs[@]/#/run_}" windows_path
-export wine thumbrix bin work convert
+export wine bin work convert
 
-# measure PROGRAM INPUT: one run; appends "milliseconds kilobytes" to samples/PROGRAM.INPUT.
-# A run that fails is recorded as "failed".
+# measure PROGRAM INPUT: one run; appends "wall-ms cpu-ms max-rss-kB" to
+# samples/PROGRAM.INPUT, or "failed". CPU time is user plus system time of the
+# program and its children: unlike wall time it hardly grows when other work
+# shares the machine, so it shows the cost where the wall time is noisy.
 measure() {
-    local program=$1 input=$2 start end status=0
+    local program=$1 input=$2 start end cpu TIMEFORMAT='%3U %3S'
     rm -f "$work/out/"* "$thumbs/"*
     start=${EPOCHREALTIME/[.,]/}
-    /usr/bin/time -f %M -o "$work/rss" bash -c "run_$program \"\$1\"" _ "$input" \
-        >/dev/null 2>&1 || status=$?
+    cpu=$({ time /usr/bin/time -f %M -o "$work/rss" bash -c "run_$program \"\$1\"" _ "$input" \
+        >/dev/null 2>&1; } 2>&1 || true)
     end=${EPOCHREALTIME/[.,]/}
-    if ((status != 0)); then
+    # GNU time puts a line about a failed or killed program before the figure.
+    if (($(wc -l <"$work/rss") != 1)); then
         echo failed >>"$work/samples/$program.$input"
     else
-        echo "$(((end - start) / 1000)) $(tail -n 1 "$work/rss")" >>"$work/samples/$program.$input"
+        echo "$(((end - start) / 1000)) $(awk -v u="${cpu% *}" -v s="${cpu#* }" \
+            'BEGIN { printf "%d", (u + s) * 1000 }') $(cat "$work/rss")" \
+            >>"$work/samples/$program.$input"
     fi
 }
 
-# median COLUMN FILE: the median of a column of numbers (empty when any run failed).
+# median COLUMN PROGRAM INPUT: the median of a column of the samples; empty
+# when a run failed.
 median() {
-    grep -q failed "$2" && return
-    cut -d ' ' -f "$1" "$2" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+    local file=$work/samples/$2.$3
+    grep -q failed "$file" && return
+    cut -d ' ' -f "$1" "$file" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
 rm -rf "$work/samples"
@@ -114,27 +110,49 @@ for input in "${inputs[@]}"; do
     for ((round = 0; round < runs; round++)); do
         for program in "${programs[@]}"; do measure "$program" "$input"; done
     done
+    read -r width height depth < <("$wine" "$bin/BenchDecode.exe" \
+        "$(windows_path "$work/inputs/$input")" /INFO | tr -d '\r')
+    echo "$width $height $depth" >"$work/samples/info-$input"
 done
 
 # The tables.
-format_ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "–"; else printf "%.2f", a / b }'; }
-mib() { [ -n "$1" ] && awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }' || echo –; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "–"; else printf "%.2f", a / b }'; }
+mib() { if [ -n "$1" ]; then awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; else echo –; fi; }
+# cells COLUMN INPUT PROGRAM...: the programs' medians as table cells.
+cells() {
+    local column=$1 input=$2 program value line=
+    shift 2
+    for program in "$@"; do
+        value=$(median "$column" "$program" "$input")
+        [ "$column" = 3 ] && value=$(mib "$value")
+        line="$line ${value:-–} |"
+    done
+    echo "$line"
+}
 {
     echo "Median of $runs runs on $(nproc) cores; Wine $("$wine" --version | sed 's/^wine-//'), $("$convert" -version | sed -n '1s/^Version: ImageMagick \([^ ]*\).*/ImageMagick \1/p'), $(gm version | sed -n '1s/^GraphicsMagick \([^ ]*\).*/GraphicsMagick \1/p'), $(vips --version)."
+    echo "Thumbrix: ${thumbrix#"$root/"}."
     echo
-    echo "Wall time in ms of ${thumbrix#"$root/"} and its peers:"
+    echo "Wall time in ms:"
     echo
     echo "| Input | Decoded as | Thumbrix | Decode-only | Empty program | convert | gm convert | vipsthumbnail | Thumbrix ÷ decode-only | Thumbrix ÷ fastest peer |"
     echo "|---|---|--:|--:|--:|--:|--:|--:|--:|--:|"
     for input in "${inputs[@]}"; do
-        read -r width height depth < <("$wine" "$bin/BenchDecode.exe" "$(windows_path "$work/inputs/$input")" /INFO | tr -d '\r')
-        declare -A ms=()
-        for program in "${programs[@]}"; do ms[$program]=$(median 1 "$work/samples/$program.$input"); done
-        fastest=$(printf '%s\n' "${ms[convert]}" "${ms[gm]}" "${ms[vips]}" | grep . | sort -n | head -n 1)
-        thumbrix_ms=${ms[thumbrix]:-–}
-        [ -f "$work/samples/made-$input" ] || thumbrix_ms="$thumbrix_ms (no thumbnail)"
-        echo "| $input | ${width}×${height}, ${depth}-bit | $thumbrix_ms | ${ms[decode]:-–} | ${ms[empty]:-–} | ${ms[convert]:-–} | ${ms[gm]:-–} | ${ms[vips]:-–} | $(format_ratio "${ms[thumbrix]}" "${ms[decode]}") | $(format_ratio "${ms[thumbrix]}" "$fastest") |"
-        echo "$input $width $height $depth" >>"$work/samples/info"
+        read -r width height depth <"$work/samples/info-$input"
+        thumbrix_ms=$(median 1 thumbrix "$input")
+        decode_ms=$(median 1 decode "$input")
+        fastest=$(for p in convert gm vips; do median 1 "$p" "$input"; done | sort -n | head -n 1)
+        note=
+        [ -f "$work/samples/made-$input" ] || note=" (no thumbnail)"
+        echo "| $input | ${width}×${height}, ${depth}-bit | ${thumbrix_ms:-–}$note |$(cells 1 "$input" decode empty convert gm vips) $(ratio "$thumbrix_ms" "$decode_ms") | $(ratio "$thumbrix_ms" "$fastest") |"
+    done
+    echo
+    echo "CPU time (user + system) in ms; a program that works on both cores can spend more than its wall time:"
+    echo
+    echo "| Input | Thumbrix | Decode-only | Empty program | convert | gm convert | vipsthumbnail | Thumbrix ÷ decode-only |"
+    echo "|---|--:|--:|--:|--:|--:|--:|--:|"
+    for input in "${inputs[@]}"; do
+        echo "| $input |$(cells 2 "$input" thumbrix decode empty convert gm vips) $(ratio "$(median 2 thumbrix "$input")" "$(median 2 decode "$input")") |"
     done
     echo
     echo "Peak memory (maximum resident set) in MiB; the decoded page is width × height × bits ÷ 8:"
@@ -142,14 +160,13 @@ mib() { [ -n "$1" ] && awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }' || echo
     echo "| Input | Decoded page | Thumbrix | Decode-only | Empty program | convert | gm convert | vipsthumbnail | Thumbrix − decode-only |"
     echo "|---|--:|--:|--:|--:|--:|--:|--:|--:|"
     for input in "${inputs[@]}"; do
-        read -r _ width height depth < <(grep "^$input " "$work/samples/info")
-        declare -A kb=()
-        for program in "${programs[@]}"; do kb[$program]=$(median 2 "$work/samples/$program.$input"); done
+        read -r width height depth <"$work/samples/info-$input"
         page=$(awk -v w="$width" -v h="$height" -v d="$depth" 'BEGIN { printf "%.0f", w * h * d / 8 / 1048576 }')
+        thumbrix_kb=$(median 3 thumbrix "$input")
+        decode_kb=$(median 3 decode "$input")
         extra=–
-        [ -n "${kb[thumbrix]}" ] && [ -n "${kb[decode]}" ] && extra=$(mib $((kb[thumbrix] - kb[decode])))
-        echo "| $input | $page | $(mib "${kb[thumbrix]}") | $(mib "${kb[decode]}") | $(mib "${kb[empty]}") | $(mib "${kb[convert]}") | $(mib "${kb[gm]}") | $(mib "${kb[vips]}") | $extra |"
+        [ -n "$thumbrix_kb" ] && [ -n "$decode_kb" ] && extra=$(mib $((thumbrix_kb - decode_kb)))
+        echo "| $input | $page |$(cells 3 "$input" thumbrix decode empty convert gm vips) $extra |"
     done
 } >"$work/results.md"
-rm -f "$work/samples/info"
 cat "$work/results.md"
