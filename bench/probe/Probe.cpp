@@ -10,6 +10,7 @@
 //   wic-full    the imaging component's decoder, all pixels fetched; our sampling
 //   wic-rows    the imaging component's decoder, only the sampled rows fetched
 //   bmp-rows    an uncompressed BMP read row by row: only the sampled rows
+//   rows        bmp-rows for an uncompressed BMP, wic-rows for every other file
 
 #include <objbase.h>
 #include <stdio.h>
@@ -449,6 +450,17 @@ bool SampleBmpRows(const char* path, const char* output, int size, StageClock& c
     return true;
 }
 
+// Whether the file is a BMP whose rows are stored uncompressed.
+bool IsPlainBmp(const char* path) {
+    UniqueFile file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    BITMAPFILEHEADER fileHeader;
+    BITMAPINFOHEADER header;
+    return file && ReadAt(file.Get(), 0, &fileHeader, sizeof fileHeader) &&
+           ReadAt(file.Get(), sizeof fileHeader, &header, sizeof header) &&
+           fileHeader.bfType == 0x4D42 && header.biCompression == BI_RGB;
+}
+
 bool Run(const char* mode, const char* path, const char* output, int size, StageClock& clock) {
     if (strcmp(mode, "atl") == 0) return StretchFromDibCopy(path, output, size, false, clock);
     if (strcmp(mode, "atl24") == 0) return StretchFromDibCopy(path, output, size, true, clock);
@@ -458,6 +470,10 @@ bool Run(const char* mode, const char* path, const char* output, int size, Stage
     if (strcmp(mode, "wic-full") == 0) return SampleThroughWic(path, output, size, false, clock);
     if (strcmp(mode, "wic-rows") == 0) return SampleThroughWic(path, output, size, true, clock);
     if (strcmp(mode, "bmp-rows") == 0) return SampleBmpRows(path, output, size, clock);
+    if (strcmp(mode, "rows") == 0) {
+        return IsPlainBmp(path) ? SampleBmpRows(path, output, size, clock)
+                                : SampleThroughWic(path, output, size, true, clock);
+    }
     return false;
 }
 
