@@ -8,8 +8,9 @@
 #
 # With "startup" as its argument it measures instead what starting a program
 # costs: an empty one, one that loads Thumbrix.exe's system libraries and
-# starts parts of them (probe/StartupProbe.cpp), Thumbrix.exe with no file, and
-# the time each library takes to load (probe/LoadProbe.cpp).
+# starts parts of them (probe/StartupProbe.cpp), alone and before decoding the
+# first of INPUTS (default the G4 page), Thumbrix.exe with no file and with
+# that page, and the time each library takes to load (probe/LoadProbe.cpp).
 #
 # Environment: RUNS=5, INPUTS="..." (file names in build/bench/inputs),
 # MODES="atl atl24 stretchdib sample wic-full wic-rows bmp-rows",
@@ -44,25 +45,41 @@ run_timed() {
     echo "$(((end - start) / 1000)) $(awk -v u="${cpu% *}" -v s="${cpu#* }" 'BEGIN { printf "%d", (u + s) * 1000 }')"
 }
 
+# least FILE: the smallest number in FILE; median FILE: its median.
+least() { sort -n "$1" | awk 'NR == 1'; }
+median() { sort -n "$1" | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
+
 if [ "${1:-}" = startup ]; then
     thumbrix=${THUMBRIX_EXE:-$bin/Thumbrix.exe}
-    starts=("BenchEmpty.exe" "BenchDecode.exe" "BenchStartup.exe" "BenchStartup.exe comctl"
-        "BenchStartup.exe ole" "BenchStartup.exe gdiplus" "BenchStartup.exe comctl ole gdiplus"
-        "Thumbrix.exe")
-    declare -A walls=() cpus=()
+    page=${INPUTS:-a4-300-g4.tif}
+    page=${page%% *}
+    file=$(windows_path "$work/inputs/$page")
+    "$wine" reg add 'HKCU\Software\Korvalis-Thumbrix' /v Folder /t REG_SZ \
+        /d "$(windows_path "$work/thumbs")" /f >/dev/null
+    "$wine" reg add 'HKCU\Software\Korvalis-Thumbrix' /v Size /t REG_SZ /d 80x80 /f >/dev/null
+    starts=("BenchEmpty.exe" "BenchDecode.exe" "BenchStartup.exe" "BenchStartup.exe ole gdiplus"
+        "BenchStartup.exe comctl" "BenchStartup.exe comctl ole gdiplus" "Thumbrix.exe"
+        "BenchStartup.exe $page" "BenchStartup.exe ole $page" "BenchStartup.exe comctl $page"
+        "BenchStartup.exe comctl ole $page" "Thumbrix.exe $page")
+    rm -f "$work/out/start."*
     for ((run = 0; run <= runs; run++)); do
-        for start in "${starts[@]}"; do
-            program=$bin/${start%% *}
-            [ "$start" = Thumbrix.exe ] && program=$thumbrix
-            read -r wall cpu < <(run_timed "$wine" "$program" ${start#"${start%% *}"})
-            ((run == 0)) || { walls[$start]+="$wall "; cpus[$start]+="$cpu "; }
+        for ((i = 0; i < ${#starts[@]}; i++)); do
+            set -- ${starts[i]}
+            program=$bin/$1
+            shift
+            if [ "$program" = "$bin/Thumbrix.exe" ]; then
+                program=$thumbrix
+                (($#)) && set -- "/FOLDER=$(windows_path "$work/inputs")" "/FILES=$page"
+            fi
+            [ "${*: -1}" = "$page" ] && set -- "${@:1:$# - 1}" "$file"
+            read -r wall cpu < <(run_timed "$wine" "$program" "$@")
+            ((run == 0)) || { echo "$wall" >>"$work/out/start.$i.wall"; echo "$cpu" >>"$work/out/start.$i.cpu"; }
         done
     done
-    echo "| Program (no file given) | Wall, best | CPU, best | CPU, median |"
+    echo "| Program | Wall, best | CPU, best | CPU, median |"
     echo "|---|--:|--:|--:|"
-    for start in "${starts[@]}"; do
-        sorted=$(tr ' ' '\n' <<<"${cpus[$start]}" | grep . | sort -n)
-        echo "| $start | $(tr ' ' '\n' <<<"${walls[$start]}" | grep . | sort -n | head -n 1) | $(head -n 1 <<<"$sorted") | $(awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }' <<<"$sorted") |"
+    for ((i = 0; i < ${#starts[@]}; i++)); do
+        echo "| ${starts[i]} | $(least "$work/out/start.$i.wall") | $(least "$work/out/start.$i.cpu") | $(median "$work/out/start.$i.cpu") |"
     done
     echo
     echo "Loading each library in turn (ms, best of $runs), in two orders:"
@@ -73,7 +90,8 @@ if [ "${1:-}" = startup ]; then
         done
         line=
         for library in $order; do
-            line="$line $library $(awk -v l="$library" '$1 == l { print $2 }' "$work/out/load.samples" | sort -n | head -n 1)"
+            awk -v l="$library" '$1 == l { print $2 }' "$work/out/load.samples" >"$work/out/load.one"
+            line="$line $library $(least "$work/out/load.one")"
         done
         echo "-$line"
     done
@@ -98,8 +116,9 @@ for input in "${inputs[@]}"; do
         done
         row="| $input | $mode |"
         for key in wall cpu "${stages[@]}" rss; do
-            value=$(awk -v key="$key" '{ for (i = 1; i < NF; i += 2) if ($i == key) print $(i + 1) }' "$samples" |
-                sort -n | head -n 1)
+            awk -v key="$key" '{ for (i = 1; i < NF; i += 2) if ($i == key) print $(i + 1) }' \
+                "$samples" >"$work/out/probe.values"
+            value=$(least "$work/out/probe.values")
             grep -q failed "$samples" && value=failed
             row="$row ${value:-} |"
         done

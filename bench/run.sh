@@ -152,7 +152,7 @@ cells() {
         read -r width height depth <"$work/samples/info-$input"
         thumbrix_ms=$(median 1 thumbrix "$input")
         decode_ms=$(median 1 decode "$input")
-        fastest=$(for p in convert gm vips; do median 1 "$p" "$input"; done | sort -n | head -n 1)
+        fastest=$(for p in convert gm vips; do median 1 "$p" "$input"; done | sort -n | awk 'NR == 1')
         note=
         [ -f "$work/samples/made-$input" ] || note=" (no thumbnail)"
         echo "| $input | ${width}×${height}, ${depth}-bit | ${thumbrix_ms:-–}$note |$(cells 1 "$input" decode empty convert gm vips "${extras[@]}") $(ratio "$thumbrix_ms" "$decode_ms") | $(ratio "$thumbrix_ms" "$fastest") |"
