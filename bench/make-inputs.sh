@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # make-inputs.sh FOLDER
 # Makes the benchmark's pages in FOLDER: an A4 page (text-like strokes and a
-# photo-like block) at 300 dpi in six formats and at 600 dpi in two. Files
-# that are already there are kept, so repeated runs start at once.
+# photo-like block) at 300 dpi in six formats (and a tiled TIFF) and at 600 dpi
+# in two. Files that are already there are kept, so repeated runs start at once.
 set -euo pipefail
 out=$1
 mkdir -p "$out"
@@ -77,3 +77,6 @@ make a4-300.bmp BMP3 -type TrueColor
 make a4-300.gif GIF
 make a4-600-lzw.tif TIFF -type TrueColor -compress LZW
 make a4-600.png PNG24
+# Not in the default run (the platform decoder takes seconds over it): the
+# 300-dpi page as an LZW TIFF of 256 x 256 tiles.
+make a4-300-tiles.tif TIFF -type TrueColor -compress LZW -define tiff:tile-geometry=256x256

@@ -13,7 +13,7 @@
 # that page, and the time each library takes to load (probe/LoadProbe.cpp).
 #
 # Environment: RUNS=5, INPUTS="..." (file names in build/bench/inputs),
-# MODES="atl atl24 stretchdib sample wic-full wic-rows bmp-rows",
+# MODES="atl atl24 stretchdib sample wic-full wic-rows wic-tiles bmp-rows",
 # THUMBRIX_EXE=... (for "startup"; default: this tree's win64 build).
 # Run bench/run.sh once first: it installs the tools and makes the pages.
 set -euo pipefail
@@ -25,7 +25,7 @@ bin=$build/win64/bin
 runs=${RUNS:-5}
 inputs=(${INPUTS:-a4-300-lzw.tif a4-300-g4.tif a4-300.png a4-300.jpg a4-300.bmp a4-300.gif
     a4-600-lzw.tif a4-600.png})
-modes=(${MODES:-atl atl24 stretchdib sample wic-full wic-rows bmp-rows})
+modes=(${MODES:-atl atl24 stretchdib sample wic-full wic-rows wic-tiles bmp-rows})
 
 "$root/tools/build.sh" win64 >/dev/null
 "$root/bench/make-inputs.sh" "$work/inputs"

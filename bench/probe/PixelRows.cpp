@@ -28,6 +28,8 @@ RGBQUAD PixelAt(const PixelRows& source, const BYTE* row, int x) {
         }
         case PixelLayout::Bgr24:
             return RGBQUAD{row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
+        case PixelLayout::Rgb24:
+            return RGBQUAD{row[3 * x + 2], row[3 * x + 1], row[3 * x], 0};
         case PixelLayout::Bgrx32:
             return RGBQUAD{row[4 * x], row[4 * x + 1], row[4 * x + 2], 0};
     }
@@ -48,16 +50,16 @@ void SampleNearest(const PixelRows& source, const RECT& target, const CanvasBits
     if (width <= 0 || height <= 0) return;
     const int firstX = std::max<int>(target.left, 0);
     const int endX = std::min<int>(target.right, canvas.width);
-    const int firstY = std::max<int>(target.top, 0);
-    const int endY = std::min<int>(target.bottom, canvas.height);
     std::vector<int> columns;
     for (int x = firstX; x < endX; ++x) {
         columns.push_back(SourceOf(x - target.left, width, source.width));
     }
-    for (int y = firstY; y < endY; ++y) {
-        const BYTE* row = source.row(SourceOf(y - target.top, height, source.height));
-        BYTE* out =
-            canvas.bits + static_cast<size_t>(canvas.height - 1 - y) * canvas.stride + 3 * firstX;
+    // Canvas rows from the first one on the canvas, each from its sampled source row.
+    int y = std::max<int>(target.top, 0);
+    for (const int sourceRow : SampledRows(source.height, target, canvas)) {
+        const BYTE* row = source.row(sourceRow);
+        BYTE* out = canvas.bits + static_cast<size_t>(canvas.height - 1 - y++) * canvas.stride +
+                    3 * firstX;
         for (const int sx : columns) {
             const RGBQUAD pixel = PixelAt(source, row, sx);
             *out++ = pixel.rgbBlue;
@@ -65,4 +67,15 @@ void SampleNearest(const PixelRows& source, const RECT& target, const CanvasBits
             *out++ = pixel.rgbRed;
         }
     }
+}
+
+std::vector<int> SampledRows(int sourceHeight, const RECT& target, const CanvasBits& canvas) {
+    std::vector<int> rows;
+    const int height = target.bottom - target.top;
+    if (height <= 0 || target.right <= target.left) return rows;
+    const int endY = std::min<int>(target.bottom, canvas.height);
+    for (int y = std::max<int>(target.top, 0); y < endY; ++y) {
+        rows.push_back(SourceOf(y - target.top, height, sourceHeight));
+    }
+    return rows;
 }

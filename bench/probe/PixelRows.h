@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-enum class PixelLayout { Indexed1, Indexed4, Indexed8, Rgb555, Rgb565, Bgr24, Bgrx32 };
+enum class PixelLayout { Indexed1, Indexed4, Indexed8, Rgb555, Rgb565, Bgr24, Rgb24, Bgrx32 };
 
 struct PixelRows {
     int width = 0;
@@ -29,3 +29,6 @@ struct CanvasBits {
 // Copies the source pixel nearest to each destination pixel's centre into
 // the part of `target` that lies on the canvas: no averaging.
 void SampleNearest(const PixelRows& source, const RECT& target, const CanvasBits& canvas);
+
+// The source rows that SampleNearest asks for, in the order it asks.
+std::vector<int> SampledRows(int sourceHeight, const RECT& target, const CanvasBits& canvas);

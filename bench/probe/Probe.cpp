@@ -9,13 +9,12 @@
 //   sample      decode; nearest-pixel sampling of the decoder's pixels by our own code
 //   wic-full    the imaging component's decoder, all pixels fetched; our sampling
 //   wic-rows    the imaging component's decoder, only the sampled rows fetched
+//   wic-tiles   the same, fetched tile by tile (strip by strip) in the file's layout
 //   bmp-rows    an uncompressed BMP read row by row: only the sampled rows
-//   rows        bmp-rows for an uncompressed BMP, wic-rows for every other file
+//   rows        bmp-rows for an uncompressed BMP, wic-tiles for every other file
 
-#include <objbase.h>
 #include <stdio.h>
 #include <string.h>
-#include <wincodec.h>
 
 #include <memory>
 #include <vector>
@@ -25,18 +24,13 @@
 #include "bench/probe/Fit.h"
 #include "bench/probe/PixelRows.h"
 #include "bench/probe/StageClock.h"
+#include "bench/probe/WicSampling.h"
 #include "framework/Win32Handles.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
 namespace {
-
-struct ComRelease {
-    void operator()(IUnknown* object) const { object->Release(); }
-};
-template <typename T>
-using ComPtr = std::unique_ptr<T, ComRelease>;
 
 bool LayoutOf(PixelFormat format, PixelLayout* layout) {
     switch (format) {
@@ -256,127 +250,6 @@ bool DrawFromDecodedPixels(const char* path, const char* output, int size, bool 
     return true;
 }
 
-bool WicLayoutOf(const WICPixelFormatGUID& format, PixelLayout* layout, int* bits) {
-    struct Known {
-        const GUID* format;
-        PixelLayout layout;
-        int bits;
-    };
-    static const Known known[] = {
-        {&GUID_WICPixelFormat1bppIndexed, PixelLayout::Indexed1, 1},
-        {&GUID_WICPixelFormat4bppIndexed, PixelLayout::Indexed4, 4},
-        {&GUID_WICPixelFormat8bppIndexed, PixelLayout::Indexed8, 8},
-        {&GUID_WICPixelFormat24bppBGR, PixelLayout::Bgr24, 24},
-        {&GUID_WICPixelFormat32bppBGR, PixelLayout::Bgrx32, 32},
-        {&GUID_WICPixelFormat32bppBGRA, PixelLayout::Bgrx32, 32},
-    };
-    for (const Known& k : known) {
-        if (IsEqualGUID(format, *k.format)) {
-            *layout = k.layout;
-            *bits = k.bits;
-            return true;
-        }
-    }
-    return false;
-}
-
-// The imaging component's decoder (which GDI+ itself stands on), asked for the
-// whole picture once or for each sampled row alone.
-bool SampleThroughWic(const char* path, const char* output, int size, bool onlySampledRows,
-                      StageClock& clock) {
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return false;
-    GdiPlusSession session;
-    bool done = false;
-    {
-        IWICImagingFactory* rawFactory = nullptr;
-        if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_PPV_ARGS(&rawFactory)))) {
-            return false;
-        }
-        ComPtr<IWICImagingFactory> factory(rawFactory);
-        clock.Stage("start");
-        IWICBitmapDecoder* rawDecoder = nullptr;
-        if (FAILED(factory->CreateDecoderFromFilename(WidePath(path).c_str(), nullptr, GENERIC_READ,
-                                                      WICDecodeMetadataCacheOnDemand,
-                                                      &rawDecoder))) {
-            return false;
-        }
-        ComPtr<IWICBitmapDecoder> decoder(rawDecoder);
-        IWICBitmapFrameDecode* rawFrame = nullptr;
-        if (FAILED(decoder->GetFrame(0, &rawFrame))) return false;
-        ComPtr<IWICBitmapFrameDecode> frame(rawFrame);
-        UINT width = 0, height = 0;
-        frame->GetSize(&width, &height);
-        WICPixelFormatGUID format;
-        frame->GetPixelFormat(&format);
-        PixelRows rows;
-        rows.width = static_cast<int>(width);
-        rows.height = static_cast<int>(height);
-        int bits = 32;
-        IWICBitmapSource* source = frame.get();
-        ComPtr<IWICBitmapSource> converted;
-        if (WicLayoutOf(format, &rows.layout, &bits)) {
-            if (bits <= 8) {
-                IWICPalette* rawPalette = nullptr;
-                factory->CreatePalette(&rawPalette);
-                ComPtr<IWICPalette> palette(rawPalette);
-                UINT count = 0;
-                if (SUCCEEDED(frame->CopyPalette(palette.get())) &&
-                    SUCCEEDED(palette->GetColorCount(&count))) {
-                    std::vector<WICColor> colours(count);
-                    palette->GetColors(count, colours.data(), &count);
-                    for (const WICColor c : colours) {
-                        rows.palette.push_back(RGBQUAD{static_cast<BYTE>(c),
-                                                       static_cast<BYTE>(c >> 8),
-                                                       static_cast<BYTE>(c >> 16), 0});
-                    }
-                }
-            }
-        } else {
-            IWICBitmapSource* rawConverted = nullptr;
-            if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.get(),
-                                              &rawConverted))) {
-                return false;
-            }
-            converted.reset(rawConverted);
-            source = rawConverted;
-            rows.layout = PixelLayout::Bgrx32;
-        }
-        const UINT stride = ((width * static_cast<UINT>(bits) + 31) / 32) * 4;
-        std::vector<BYTE> pixels;
-        if (onlySampledRows) {
-            pixels.resize(stride);
-            rows.row = [&](int y) {
-                const WICRect line{0, y, static_cast<INT>(width), 1};
-                source->CopyPixels(&line, stride, stride, pixels.data());
-                return static_cast<const BYTE*>(pixels.data());
-            };
-            clock.Stage("open");
-        } else {
-            pixels.resize(static_cast<size_t>(stride) * height);
-            const WICRect whole{0, 0, static_cast<INT>(width), static_cast<INT>(height)};
-            if (FAILED(source->CopyPixels(&whole, stride, static_cast<UINT>(pixels.size()),
-                                          pixels.data()))) {
-                return false;
-            }
-            rows.row = [&](int y) {
-                return static_cast<const BYTE*>(pixels.data()) + static_cast<size_t>(y) * stride;
-            };
-            clock.Stage("decode");
-        }
-        Canvas canvas;
-        if (!canvas.Create(size, size)) return false;
-        clock.Stage("canvas");
-        GdiFlush();
-        SampleNearest(rows, FitOnCanvas(rows.width, rows.height, size, size), canvas.Bits());
-        clock.Stage("draw");
-        done = canvas.SaveJpeg(output);
-        clock.Stage("save");
-    }
-    CoUninitialize();
-    return done;
-}
-
 bool ReadAt(HANDLE file, LONGLONG offset, void* buffer, DWORD length) {
     LARGE_INTEGER position;
     position.QuadPart = offset;
@@ -467,12 +340,19 @@ bool Run(const char* mode, const char* path, const char* output, int size, Stage
     if (strcmp(mode, "stretchdib") == 0)
         return DrawFromDecodedPixels(path, output, size, false, clock);
     if (strcmp(mode, "sample") == 0) return DrawFromDecodedPixels(path, output, size, true, clock);
-    if (strcmp(mode, "wic-full") == 0) return SampleThroughWic(path, output, size, false, clock);
-    if (strcmp(mode, "wic-rows") == 0) return SampleThroughWic(path, output, size, true, clock);
+    if (strcmp(mode, "wic-full") == 0) {
+        return SampleThroughWic(path, output, size, WicReading::Whole, clock);
+    }
+    if (strcmp(mode, "wic-rows") == 0) {
+        return SampleThroughWic(path, output, size, WicReading::Rows, clock);
+    }
+    if (strcmp(mode, "wic-tiles") == 0) {
+        return SampleThroughWic(path, output, size, WicReading::Tiles, clock);
+    }
     if (strcmp(mode, "bmp-rows") == 0) return SampleBmpRows(path, output, size, clock);
     if (strcmp(mode, "rows") == 0) {
         return IsPlainBmp(path) ? SampleBmpRows(path, output, size, clock)
-                                : SampleThroughWic(path, output, size, true, clock);
+                                : SampleThroughWic(path, output, size, WicReading::Tiles, clock);
     }
     return false;
 }

@@ -2,9 +2,10 @@
 // Times the stages of one run and notes the process's peak memory after each,
 // then prints them on one line: "stage milliseconds ... peak MiB".
 
+#include <windows.h>
+
 #include <psapi.h>
 #include <stdio.h>
-#include <windows.h>
 
 #include <string>
 
