@@ -1,22 +1,12 @@
 #pragma once
-// The platform's picture library for the benchmark's programs. Its headers
-// use min and max, which the build keeps out of windows.h, and COM's types,
-// which the lean windows.h leaves out.
+// The picture library for the benchmark's programs: started for one scope,
+// and files decoded from 8-bit paths.
 
-#include <windows.h>
-// After windows.h, whose types it uses.
-#include <objidl.h>
-
-#include <algorithm>
 #include <string>
 
-namespace Gdiplus {
-using std::max;
-using std::min;
-}  // namespace Gdiplus
-#include <gdiplus.h>
+#include "framework/GdiPlus.h"
+#include "framework/GdiPlusHandles.h"
 
-// Keeps the picture library started for one scope.
 class GdiPlusSession {
 public:
     GdiPlusSession() {
@@ -36,26 +26,7 @@ private:
     bool started_ = false;
 };
 
-// Owns one decoded picture.
-class GdiPlusBitmap {
-public:
-    GdiPlusBitmap() = default;
-    ~GdiPlusBitmap() { Reset(); }
-    GdiPlusBitmap(const GdiPlusBitmap&) = delete;
-    GdiPlusBitmap& operator=(const GdiPlusBitmap&) = delete;
-
-    Gdiplus::GpBitmap* Get() const { return bitmap_; }
-    Gdiplus::GpBitmap** Put() { return &bitmap_; }
-    void Reset() {
-        if (bitmap_ != nullptr) Gdiplus::DllExports::GdipDisposeImage(bitmap_);
-        bitmap_ = nullptr;
-    }
-
-private:
-    Gdiplus::GpBitmap* bitmap_ = nullptr;
-};
-
-// The 8-bit path in the wide form the decoder takes.
+// The 8-bit path in the wide form the decoders take.
 inline std::wstring WidePath(const char* path) {
     const int length = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
     if (length <= 0) return std::wstring();
@@ -63,4 +34,30 @@ inline std::wstring WidePath(const char* path) {
     MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], length);
     wide.resize(static_cast<size_t>(length - 1));
     return wide;
+}
+
+// The picture in the file, decoded by the decoder its content calls for;
+// empty when it does not decode.
+inline UniqueGpImage DecodeFile(const char* path) {
+    Gdiplus::GpBitmap* bitmap = nullptr;
+    Gdiplus::DllExports::GdipCreateBitmapFromFile(WidePath(path).c_str(), &bitmap);
+    return UniqueGpImage(bitmap);
+}
+
+inline Gdiplus::GpBitmap* AsBitmap(const UniqueGpImage& image) {
+    return static_cast<Gdiplus::GpBitmap*>(image.Get());
+}
+
+struct PictureShape {
+    UINT width = 0;
+    UINT height = 0;
+    Gdiplus::PixelFormat format = 0;
+};
+
+inline PictureShape ShapeOf(const UniqueGpImage& picture) {
+    PictureShape shape;
+    Gdiplus::DllExports::GdipGetImageWidth(picture.Get(), &shape.width);
+    Gdiplus::DllExports::GdipGetImageHeight(picture.Get(), &shape.height);
+    Gdiplus::DllExports::GdipGetImagePixelFormat(picture.Get(), &shape.format);
+    return shape;
 }

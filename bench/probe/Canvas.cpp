@@ -21,20 +21,28 @@ bool Canvas::Create(int width, int height) {
     return true;
 }
 
-bool Canvas::SaveJpeg(const char* path) const {
+void Canvas::Sample(const PixelRows& rows, const RECT& target) {
+    GdiFlush();  // the white fill must have reached the bits
+    SampleNearest(rows, target, bits_);
+}
+
+bool Canvas::Finish(const char* path, StageClock& clock) const {
     using namespace Gdiplus;
     using namespace Gdiplus::DllExports;
     GdiFlush();
+    clock.Stage("draw");
     CLSID encoder;
     if (!FindEncoder(L"image/jpeg", &encoder)) return false;
     // The rows are stored bottom-up: hand the encoder the top row and a negative stride.
-    GdiPlusBitmap image;
     BYTE* top = bits_.bits + static_cast<size_t>(bits_.height - 1) * bits_.stride;
-    if (GdipCreateBitmapFromScan0(bits_.width, bits_.height, -bits_.stride, PixelFormat24bppRGB,
-                                  top, image.Put()) != Ok) {
-        return false;
-    }
-    return GdipSaveImageToFile(image.Get(), WidePath(path).c_str(), &encoder, nullptr) == Ok;
+    GpBitmap* bitmap = nullptr;
+    GdipCreateBitmapFromScan0(bits_.width, bits_.height, -bits_.stride, PixelFormat24bppRGB, top,
+                              &bitmap);
+    const UniqueGpImage image(bitmap);
+    const bool saved =
+        image && GdipSaveImageToFile(image.Get(), WidePath(path).c_str(), &encoder, nullptr) == Ok;
+    clock.Stage("save");
+    return saved;
 }
 
 bool FindEncoder(const wchar_t* mimeType, CLSID* encoder) {

@@ -6,6 +6,7 @@
 
 #include "bench/GdiPlus.h"
 #include "bench/probe/PixelRows.h"
+#include "bench/probe/StageClock.h"
 #include "framework/Win32Handles.h"
 
 class Canvas {
@@ -13,8 +14,11 @@ public:
     bool Create(int width, int height);
     HDC Dc() const { return dc_.Get(); }
     CanvasBits Bits() const { return bits_; }
-    // Needs the picture library started.
-    bool SaveJpeg(const char* path) const;
+    // Our nearest-pixel sampling of the rows onto the target rectangle.
+    void Sample(const PixelRows& rows, const RECT& target);
+    // Ends the "draw" stage, saves the canvas as JPEG and ends the "save"
+    // stage. Needs the picture library started.
+    bool Finish(const char* path, StageClock& clock) const;
 
 private:
     UniqueGdiObject bitmap_;

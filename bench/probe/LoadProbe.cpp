@@ -3,7 +3,7 @@
 // start slow. The program itself imports only the kernel and the C run-time.
 
 #include <windows.h>
-
+// (after windows.h)
 #include <stdio.h>
 
 int main(int argc, char** argv) {

@@ -1,19 +1,21 @@
 #pragma once
-// Rows of a picture in one of the layouts the decoders hand out, read one
-// pixel at a time, and nearest-pixel sampling of such rows onto a canvas.
+// A picture's rows as the sampling reads them, one row at a time, and
+// nearest-pixel sampling of such rows onto a 24-bit canvas with the
+// program's own sampling rules.
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
-enum class PixelLayout { Indexed1, Indexed4, Indexed8, Rgb555, Rgb565, Bgr24, Rgb24, Bgrx32 };
+#include "framework/NearestSampling.h"
 
 struct PixelRows {
     int width = 0;
     int height = 0;
     PixelLayout layout = PixelLayout::Bgr24;
-    std::vector<RGBQUAD> palette;
+    std::vector<std::uint32_t> table;  // 0x00RRGGBB, for the indexed layouts
     // The bytes of row y, top row 0; asked for once per sampled row.
     std::function<const BYTE*(int y)> row;
 };
@@ -26,8 +28,8 @@ struct CanvasBits {
     int stride = 0;
 };
 
-// Copies the source pixel nearest to each destination pixel's centre into
-// the part of `target` that lies on the canvas: no averaging.
+// Draws the source stretched onto `target` (only the part on the canvas),
+// each canvas pixel from the one source pixel under its centre.
 void SampleNearest(const PixelRows& source, const RECT& target, const CanvasBits& canvas);
 
 // The source rows that SampleNearest asks for, in the order it asks.

@@ -3,7 +3,7 @@
 // then prints them on one line: "stage milliseconds ... peak MiB".
 
 #include <windows.h>
-
+// (after windows.h)
 #include <psapi.h>
 #include <stdio.h>
 

@@ -10,7 +10,7 @@
 //   FILE     (any other argument) decoded as BenchDecode.exe does
 
 #include <windows.h>
-
+// (after windows.h)
 #include <ole2.h>
 #include <string.h>
 

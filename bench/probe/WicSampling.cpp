@@ -5,21 +5,16 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
+#include <utility>
 #include <vector>
 
 #include "bench/GdiPlus.h"
 #include "bench/probe/Canvas.h"
 #include "bench/probe/Fit.h"
 #include "bench/probe/PixelRows.h"
+#include "framework/ComPtr.h"
 
 namespace {
-
-struct ComRelease {
-    void operator()(IUnknown* object) const { object->Release(); }
-};
-template <typename T>
-using ComPtr = std::unique_ptr<T, ComRelease>;
 
 // COM for one scope.
 class ComSession {
@@ -36,72 +31,63 @@ private:
     bool started_;
 };
 
-// The layouts our sampling reads without a converter in between.
-bool NativeLayout(const WICPixelFormatGUID& format, PixelLayout* layout, int* bits) {
-    struct Known {
-        const GUID* format;
-        PixelLayout layout;
-        int bits;
+struct NativeFormat {
+    PixelLayout layout;
+    int bits;
+    bool redFirst;  // stored red, green, blue: turned around before sampling
+};
+
+// The decoder formats our sampling reads without a converter in between.
+bool NativeFormatOf(const WICPixelFormatGUID& format, NativeFormat* native) {
+    const std::pair<const GUID*, NativeFormat> known[] = {
+        {&GUID_WICPixelFormatBlackWhite, {PixelLayout::Indexed1, 1, false}},
+        {&GUID_WICPixelFormat1bppIndexed, {PixelLayout::Indexed1, 1, false}},
+        {&GUID_WICPixelFormat4bppIndexed, {PixelLayout::Indexed4, 4, false}},
+        {&GUID_WICPixelFormat8bppIndexed, {PixelLayout::Indexed8, 8, false}},
+        {&GUID_WICPixelFormat8bppGray, {PixelLayout::Indexed8, 8, false}},
+        {&GUID_WICPixelFormat24bppBGR, {PixelLayout::Bgr24, 24, false}},
+        {&GUID_WICPixelFormat24bppRGB, {PixelLayout::Bgr24, 24, true}},
+        {&GUID_WICPixelFormat32bppBGR, {PixelLayout::Bgrx32, 32, false}},
+        {&GUID_WICPixelFormat32bppBGRA, {PixelLayout::Bgrx32, 32, false}},
     };
-    static const Known known[] = {
-        {&GUID_WICPixelFormatBlackWhite, PixelLayout::Indexed1, 1},
-        {&GUID_WICPixelFormat1bppIndexed, PixelLayout::Indexed1, 1},
-        {&GUID_WICPixelFormat4bppIndexed, PixelLayout::Indexed4, 4},
-        {&GUID_WICPixelFormat8bppIndexed, PixelLayout::Indexed8, 8},
-        {&GUID_WICPixelFormat8bppGray, PixelLayout::Indexed8, 8},
-        {&GUID_WICPixelFormat24bppBGR, PixelLayout::Bgr24, 24},
-        {&GUID_WICPixelFormat24bppRGB, PixelLayout::Rgb24, 24},
-        {&GUID_WICPixelFormat32bppBGR, PixelLayout::Bgrx32, 32},
-        {&GUID_WICPixelFormat32bppBGRA, PixelLayout::Bgrx32, 32},
-    };
-    for (const Known& k : known) {
-        if (IsEqualGUID(format, *k.format)) {
-            *layout = k.layout;
-            *bits = k.bits;
+    for (const auto& k : known) {
+        if (IsEqualGUID(format, *k.first)) {
+            *native = k.second;
             return true;
         }
     }
     return false;
 }
 
-std::vector<RGBQUAD> PaletteOf(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame,
-                               const WICPixelFormatGUID& format) {
-    std::vector<RGBQUAD> entries;
-    if (IsEqualGUID(format, GUID_WICPixelFormatBlackWhite)) {
-        return {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
-    }
+// The colour table (0x00RRGGBB) of an indexed, black-and-white or grey frame.
+std::vector<std::uint32_t> TableOf(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame,
+                                   const WICPixelFormatGUID& format) {
+    std::vector<std::uint32_t> table;
+    if (IsEqualGUID(format, GUID_WICPixelFormatBlackWhite)) return {0x000000, 0xFFFFFF};
     if (IsEqualGUID(format, GUID_WICPixelFormat8bppGray)) {
-        for (int i = 0; i < 256; ++i) {
-            const BYTE v = static_cast<BYTE>(i);
-            entries.push_back(RGBQUAD{v, v, v, 0});
-        }
-        return entries;
+        for (std::uint32_t v = 0; v < 256; ++v) table.push_back(v << 16 | v << 8 | v);
+        return table;
     }
-    IWICPalette* rawPalette = nullptr;
-    if (FAILED(factory->CreatePalette(&rawPalette))) return entries;
-    ComPtr<IWICPalette> palette(rawPalette);
+    ComPtr<IWICPalette> palette;
     UINT count = 0;
-    if (FAILED(frame->CopyPalette(palette.get())) || FAILED(palette->GetColorCount(&count))) {
-        return entries;
+    if (FAILED(factory->CreatePalette(palette.Put())) ||
+        FAILED(frame->CopyPalette(palette.Get())) || FAILED(palette.Get()->GetColorCount(&count))) {
+        return table;
     }
     std::vector<WICColor> colours(count);
-    palette->GetColors(count, colours.data(), &count);
-    for (const WICColor c : colours) {
-        entries.push_back(
-            RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0});
-    }
-    return entries;
+    palette.Get()->GetColors(count, colours.data(), &count);
+    for (const WICColor c : colours) table.push_back(c & 0xFFFFFFu);
+    return table;
 }
 
 // A TIFF tag of the frame, or `otherwise` when the frame has none.
 UINT TiffTag(IWICBitmapFrameDecode* frame, const wchar_t* query, UINT otherwise) {
-    IWICMetadataQueryReader* rawReader = nullptr;
-    if (FAILED(frame->GetMetadataQueryReader(&rawReader))) return otherwise;
-    ComPtr<IWICMetadataQueryReader> reader(rawReader);
+    ComPtr<IWICMetadataQueryReader> reader;
+    if (FAILED(frame->GetMetadataQueryReader(reader.Put()))) return otherwise;
     PROPVARIANT value;
     PropVariantInit(&value);
     UINT result = otherwise;
-    if (SUCCEEDED(reader->GetMetadataByName(query, &value))) {
+    if (SUCCEEDED(reader.Get()->GetMetadataByName(query, &value))) {
         if (value.vt == VT_UI2) result = value.uiVal;
         if (value.vt == VT_UI4) result = value.ulVal;
     }
@@ -109,15 +95,15 @@ UINT TiffTag(IWICBitmapFrameDecode* frame, const wchar_t* query, UINT otherwise)
     return result;
 }
 
-// Fetches `wanted` (ascending source rows) band of tiles by band of tiles, so
-// that a decoder keeping one tile at hand decodes each tile once.
+// Fetches the wanted rows (ascending) band of tiles by band of tiles, so that
+// a decoder keeping one tile at hand decodes each tile once.
 bool FetchRowsByTiles(IWICBitmapSource* source, UINT width, UINT stride, int bits, UINT tileWidth,
                       UINT tileHeight, const std::vector<int>& wanted,
                       std::map<int, std::vector<BYTE>>* rows) {
     for (size_t first = 0; first < wanted.size();) {
-        const int band = wanted[first] / static_cast<int>(tileHeight);
+        const UINT band = static_cast<UINT>(wanted[first]) / tileHeight;
         size_t end = first;
-        while (end < wanted.size() && wanted[end] / static_cast<int>(tileHeight) == band) ++end;
+        while (end < wanted.size() && static_cast<UINT>(wanted[end]) / tileHeight == band) ++end;
         for (size_t i = first; i < end; ++i) (*rows)[wanted[i]].resize(stride);
         for (UINT x = 0; x < width; x += tileWidth) {
             const UINT span = std::min(tileWidth, width - x);
@@ -135,6 +121,10 @@ bool FetchRowsByTiles(IWICBitmapSource* source, UINT width, UINT stride, int bit
     return true;
 }
 
+void SwapRedAndBlue(BYTE* row, UINT width) {
+    for (UINT x = 0; x < width; ++x) std::swap(row[3 * x], row[3 * x + 2]);
+}
+
 }  // namespace
 
 bool SampleThroughWic(const char* path, const char* output, int size, WicReading reading,
@@ -142,47 +132,44 @@ bool SampleThroughWic(const char* path, const char* output, int size, WicReading
     ComSession com;
     GdiPlusSession session;  // for the JPEG encoder
     if (!com.Started() || !session.Started()) return false;
-    IWICImagingFactory* rawFactory = nullptr;
+    ComPtr<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_PPV_ARGS(&rawFactory)))) {
+                                IID_IWICImagingFactory, PutVoid(factory)))) {
         return false;
     }
-    ComPtr<IWICImagingFactory> factory(rawFactory);
     clock.Stage("start");
 
-    IWICBitmapDecoder* rawDecoder = nullptr;
-    if (FAILED(factory->CreateDecoderFromFilename(WidePath(path).c_str(), nullptr, GENERIC_READ,
-                                                  WICDecodeMetadataCacheOnDemand, &rawDecoder))) {
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    if (FAILED(factory.Get()->CreateDecoderFromFilename(
+            WidePath(path).c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+            decoder.Put())) ||
+        FAILED(decoder.Get()->GetFrame(0, frame.Put()))) {
         return false;
     }
-    ComPtr<IWICBitmapDecoder> decoder(rawDecoder);
-    IWICBitmapFrameDecode* rawFrame = nullptr;
-    if (FAILED(decoder->GetFrame(0, &rawFrame))) return false;
-    ComPtr<IWICBitmapFrameDecode> frame(rawFrame);
     UINT width = 0, height = 0;
-    frame->GetSize(&width, &height);
+    frame.Get()->GetSize(&width, &height);
     WICPixelFormatGUID format;
-    frame->GetPixelFormat(&format);
+    frame.Get()->GetPixelFormat(&format);
 
     PixelRows rows;
     rows.width = static_cast<int>(width);
     rows.height = static_cast<int>(height);
-    int bits = 32;
-    IWICBitmapSource* source = frame.get();
+    NativeFormat native{PixelLayout::Bgrx32, 32, false};
+    IWICBitmapSource* source = frame.Get();
     ComPtr<IWICBitmapSource> converted;
-    if (NativeLayout(format, &rows.layout, &bits)) {
-        if (bits <= 8) rows.palette = PaletteOf(factory.get(), frame.get(), format);
+    if (NativeFormatOf(format, &native)) {
+        if (native.bits <= 8) rows.table = TableOf(factory.Get(), frame.Get(), format);
     } else {
-        IWICBitmapSource* rawConverted = nullptr;
-        if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.get(),
-                                          &rawConverted))) {
+        if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.Get(),
+                                          converted.Put()))) {
             return false;
         }
-        converted.reset(rawConverted);
-        source = rawConverted;
-        rows.layout = PixelLayout::Bgrx32;
+        source = converted.Get();
     }
-    const UINT stride = ((width * static_cast<UINT>(bits) + 31) / 32) * 4;
+    rows.layout = native.layout;
+    const UINT stride = ((width * static_cast<UINT>(native.bits) + 31) / 32) * 4;
+    clock.Stage("open");
 
     Canvas canvas;
     if (!canvas.Create(size, size)) return false;
@@ -190,6 +177,7 @@ bool SampleThroughWic(const char* path, const char* output, int size, WicReading
     clock.Stage("canvas");
 
     std::vector<BYTE> pixels;
+    std::vector<BYTE> line(stride);
     std::map<int, std::vector<BYTE>> fetched;
     if (reading == WicReading::Whole) {
         pixels.resize(static_cast<size_t>(stride) * height);
@@ -198,34 +186,39 @@ bool SampleThroughWic(const char* path, const char* output, int size, WicReading
                                       pixels.data()))) {
             return false;
         }
-        rows.row = [&](int y) { return pixels.data() + static_cast<size_t>(y) * stride; };
+        rows.row = [&](int y) {
+            const BYTE* row = pixels.data() + static_cast<size_t>(y) * stride;
+            if (!native.redFirst) return row;
+            line.assign(row, row + stride);
+            SwapRedAndBlue(line.data(), width);
+            return static_cast<const BYTE*>(line.data());
+        };
         clock.Stage("decode");
     } else if (reading == WicReading::Rows) {
-        pixels.resize(stride);
         rows.row = [&](int y) {
-            const WICRect line{0, y, static_cast<INT>(width), 1};
-            source->CopyPixels(&line, stride, stride, pixels.data());
-            return static_cast<const BYTE*>(pixels.data());
+            const WICRect part{0, y, static_cast<INT>(width), 1};
+            source->CopyPixels(&part, stride, stride, line.data());
+            if (native.redFirst) SwapRedAndBlue(line.data(), width);
+            return static_cast<const BYTE*>(line.data());
         };
     } else {
         // Tiles are TileWidth x TileLength; strips are the width x RowsPerStrip.
-        const UINT tileWidth = TiffTag(frame.get(), L"/ifd/{ushort=322}", width);
+        const UINT tileWidth = TiffTag(frame.Get(), L"/ifd/{ushort=322}", width);
         const UINT tileHeight =
-            TiffTag(frame.get(), L"/ifd/{ushort=323}",
-                    TiffTag(frame.get(), L"/ifd/{ushort=278}", std::max(height, 1u)));
+            TiffTag(frame.Get(), L"/ifd/{ushort=323}",
+                    TiffTag(frame.Get(), L"/ifd/{ushort=278}", std::max(height, 1u)));
         std::vector<int> wanted = SampledRows(rows.height, target, canvas.Bits());
         wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-        if (!FetchRowsByTiles(source, width, stride, bits, std::max(tileWidth, 16u),
+        if (!FetchRowsByTiles(source, width, stride, native.bits, std::max(tileWidth, 16u),
                               std::max(tileHeight, 1u), wanted, &fetched)) {
             return false;
+        }
+        if (native.redFirst) {
+            for (auto& row : fetched) SwapRedAndBlue(row.second.data(), width);
         }
         rows.row = [&](int y) { return static_cast<const BYTE*>(fetched[y].data()); };
         clock.Stage("decode");
     }
-    GdiFlush();
-    SampleNearest(rows, target, canvas.Bits());
-    clock.Stage("draw");
-    if (!canvas.SaveJpeg(output)) return false;
-    clock.Stage("save");
-    return true;
+    canvas.Sample(rows, target);
+    return canvas.Finish(output, clock);
 }
