@@ -105,6 +105,12 @@ median() {
     grep -q failed "$file" && return
     cut -d ' ' -f "$1" "$file" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
+# least COLUMN PROGRAM INPUT: the smallest of a column of the samples.
+least() {
+    local file=$work/samples/$2.$3
+    grep -q failed "$file" && return
+    cut -d ' ' -f "$1" "$file" | sort -n | awk 'NR == 1'
+}
 
 rm -rf "$work/samples"
 mkdir -p "$work/samples"
@@ -158,12 +164,12 @@ cells() {
         echo "| $input | ${width}×${height}, ${depth}-bit | ${thumbrix_ms:-–}$note |$(cells 1 "$input" decode empty convert gm vips "${extras[@]}") $(ratio "$thumbrix_ms" "$decode_ms") | $(ratio "$thumbrix_ms" "$fastest") |"
     done
     echo
-    echo "CPU time (user + system) in ms; a program that works on both cores can spend more than its wall time:"
+    echo "CPU time (user + system) in ms; a program that works on both cores can spend more than its wall time; the last column compares the least CPU time of each, the least disturbed runs:"
     echo
-    echo "| Input | Thumbrix | Decode-only | Empty program | convert | gm convert | vipsthumbnail |$extra_heads Thumbrix ÷ decode-only |"
-    echo "|---|--:|--:|--:|--:|--:|--:|$extra_rule--:|"
+    echo "| Input | Thumbrix | Decode-only | Empty program | convert | gm convert | vipsthumbnail |$extra_heads Thumbrix ÷ decode-only | the same, least |"
+    echo "|---|--:|--:|--:|--:|--:|--:|$extra_rule--:|--:|"
     for input in "${inputs[@]}"; do
-        echo "| $input |$(cells 2 "$input" thumbrix decode empty convert gm vips "${extras[@]}") $(ratio "$(median 2 thumbrix "$input")" "$(median 2 decode "$input")") |"
+        echo "| $input |$(cells 2 "$input" thumbrix decode empty convert gm vips "${extras[@]}") $(ratio "$(median 2 thumbrix "$input")" "$(median 2 decode "$input")") | $(ratio "$(least 2 thumbrix "$input")" "$(least 2 decode "$input")") |"
     done
     echo
     echo "Peak memory (maximum resident set) in MiB; the decoded page is width × height × bits ÷ 8:"
