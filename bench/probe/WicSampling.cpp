@@ -203,10 +203,16 @@ bool SampleThroughWic(const char* path, const char* output, int size, WicReading
         };
     } else {
         // Tiles are TileWidth x TileLength; strips are the width x RowsPerStrip.
-        const UINT tileWidth = TiffTag(frame.Get(), L"/ifd/{ushort=322}", width);
+        // Other formats have neither (and reading their metadata can cost more
+        // than the rows): there each row is fetched alone.
+        GUID container = GUID_NULL;
+        decoder.Get()->GetContainerFormat(&container);
+        const bool tiff = IsEqualGUID(container, GUID_ContainerFormatTiff);
+        const UINT tileWidth = tiff ? TiffTag(frame.Get(), L"/ifd/{ushort=322}", width) : width;
         const UINT tileHeight =
-            TiffTag(frame.Get(), L"/ifd/{ushort=323}",
-                    TiffTag(frame.Get(), L"/ifd/{ushort=278}", std::max(height, 1u)));
+            tiff ? TiffTag(frame.Get(), L"/ifd/{ushort=323}",
+                           TiffTag(frame.Get(), L"/ifd/{ushort=278}", std::max(height, 1u)))
+                 : 1;
         std::vector<int> wanted = SampledRows(rows.height, target, canvas.Bits());
         wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
         if (!FetchRowsByTiles(source, width, stride, native.bits, std::max(tileWidth, 16u),
