@@ -35,4 +35,20 @@ TEST_F(JobAfterSettingsDialog, UsesWhatItStored) {
     EXPECT_EQ(thumbnail.height, 120);
 }
 
+TEST_F(JobAfterSettingsDialog, IsNotRunWhenTheDialogIsAskedFor) {
+    WriteSettings(Thumbs(), "80x80");
+    ASSERT_TRUE(EncodePng(Picture(30, 20, kRed), Out() + "\\page.png"));
+    RunningProcess dialogRun;
+    ASSERT_TRUE(dialogRun.Start("\"" + ThumbrixExePath() + "\" /CONFIG /LANG=EN /FOLDER=" + Out() +
+                                " /FILES=page.png"));
+    const HWND dialog = WaitForTopLevelWindow(dialogRun.ProcessId(), "Thumbrix Test");
+    ASSERT_NE(dialog, nullptr);
+    PressButton(dialog, IDCANCEL);
+    DWORD exitCode = 1;
+    ASSERT_TRUE(dialogRun.Wait(20000, exitCode));
+    EXPECT_EQ(exitCode, 0u);
+    // The job would have made the thumbnail folder before anything else.
+    EXPECT_FALSE(FolderExists(Thumbs()));
+}
+
 }  // namespace
