@@ -1,0 +1,150 @@
+// Which BMP files can be read row by row from the file, and where their
+// rows and colour tables lie.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "framework/BmpFile.h"
+
+namespace {
+
+void Put(std::string& bytes, std::size_t at, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+struct Header {
+    std::uint32_t headerSize = 40;
+    std::int32_t width = 10;
+    std::int32_t height = 3;
+    std::uint32_t planes = 1;
+    std::uint32_t bitCount = 24;
+    std::uint32_t compression = 0;
+    std::uint32_t coloursUsed = 0;
+    std::uint32_t pixelOffset = 54;
+};
+
+std::string Headers(const Header& h) {
+    std::string bytes(kBmpHeadersSize, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put(bytes, 10, h.pixelOffset, 4);
+    Put(bytes, 14, h.headerSize, 4);
+    Put(bytes, 18, static_cast<std::uint32_t>(h.width), 4);
+    Put(bytes, 22, static_cast<std::uint32_t>(h.height), 4);
+    Put(bytes, 26, h.planes, 2);
+    Put(bytes, 28, h.bitCount, 2);
+    Put(bytes, 30, h.compression, 4);
+    Put(bytes, 46, h.coloursUsed, 4);
+    return bytes;
+}
+
+std::optional<BmpRows> Rows(const std::string& bytes, std::uint64_t fileSize) {
+    return PlainBmpRows(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                        fileSize);
+}
+
+TEST(BmpFile, PlainFilesGiveTheirRowLayout) {
+    struct Case {
+        const char* name;
+        Header header;
+        std::uint64_t fileSize;
+        PixelLayout layout;
+        int height;
+        bool bottomUp;
+        std::uint32_t stride, colourCount;
+    };
+    const Case cases[] = {
+        {"24-bit, padded rows", {}, 54 + 3 * 32, PixelLayout::Bgr24, 3, true, 32, 0},
+        {"top-down", {40, 10, -3}, 54 + 3 * 32, PixelLayout::Bgr24, 3, false, 32, 0},
+        {"32-bit", {40, 10, 3, 1, 32}, 54 + 3 * 40, PixelLayout::Bgrx32, 3, true, 40, 0},
+        {"1-bit, full table",
+         {40, 33, 2, 1, 1, 0, 0, 62},
+         62 + 16,
+         PixelLayout::Indexed1,
+         2,
+         true,
+         8,
+         2},
+        {"4-bit, three colours",
+         {40, 9, 1, 1, 4, 0, 3, 66},
+         66 + 8,
+         PixelLayout::Indexed4,
+         1,
+         true,
+         8,
+         3},
+        {"8-bit", {40, 1, 1, 1, 8, 0, 0, 1078}, 1082, PixelLayout::Indexed8, 1, true, 4, 256},
+        {"V5 header", {124, 10, 3, 1, 24, 0, 0, 138}, 138 + 96, PixelLayout::Bgr24, 3, true, 32, 0},
+        {"more bytes than rows", {}, 100000, PixelLayout::Bgr24, 3, true, 32, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<BmpRows> rows = Rows(Headers(c.header), c.fileSize);
+        ASSERT_TRUE(rows.has_value());
+        EXPECT_EQ(rows->width, c.header.width);
+        EXPECT_EQ(rows->height, c.height);
+        EXPECT_EQ(rows->bottomUp, c.bottomUp);
+        EXPECT_EQ(rows->layout, c.layout);
+        EXPECT_EQ(rows->stride, c.stride);
+        EXPECT_EQ(rows->colourCount, c.colourCount);
+        EXPECT_EQ(rows->colourTableOffset, 14 + c.header.headerSize);
+        EXPECT_EQ(rows->pixelOffset, c.header.pixelOffset);
+    }
+}
+
+TEST(BmpFile, RowsCountFromTheTopWhateverTheStoredOrder) {
+    const std::optional<BmpRows> bottomUp = Rows(Headers({}), 54 + 3 * 32);
+    const std::optional<BmpRows> topDown = Rows(Headers({40, 10, -3}), 54 + 3 * 32);
+    ASSERT_TRUE(bottomUp && topDown);
+    EXPECT_EQ(bottomUp->RowOffset(0), 54u + 2 * 32);
+    EXPECT_EQ(bottomUp->RowOffset(2), 54u);
+    EXPECT_EQ(topDown->RowOffset(0), 54u);
+    EXPECT_EQ(topDown->RowOffset(2), 54u + 2 * 32);
+}
+
+TEST(BmpFile, OtherFilesAreLeftToTheDecoders) {
+    struct Case {
+        const char* name;
+        Header header;
+        std::uint64_t fileSize;
+    };
+    const Case cases[] = {
+        {"last row short by a byte", {}, 54 + 3 * 32 - 1},
+        {"OS/2 header", {12}, 1000},
+        {"unknown header size", {64}, 1000},
+        {"no width", {40, 0}, 1000},
+        {"negative width", {40, -10}, 1000},
+        {"no height", {40, 10, 0}, 1000},
+        {"height that cannot be negated", {40, 10, INT32_MIN}, UINT64_MAX},
+        {"two planes", {40, 10, 3, 2}, 1000},
+        {"16-bit", {40, 10, 3, 1, 16}, 1000},
+        {"2-bit", {40, 10, 3, 1, 2}, 1000},
+        {"run-length coded", {40, 10, 3, 1, 8, 1, 0, 1078}, 10000},
+        {"bit fields", {40, 10, 3, 1, 32, 3, 0, 66}, 1000},
+        {"PNG inside", {40, 10, 3, 1, 0, 5}, 1000},
+        {"more colours than the depth has", {40, 8, 1, 1, 1, 0, 3, 66}, 1000},
+        {"pixels inside the colour table", {40, 8, 1, 1, 8, 0, 0, 54}, 10000},
+        {"pixels beyond the file", {40, 1, 1, 1, 24, 0, 0, 2000}, 1000},
+        // Sizes whose product would overflow 64 bits if taken at face value.
+        {"widest and tallest", {40, INT32_MAX, INT32_MAX, 1, 32}, UINT64_MAX / 2},
+        {"widest", {40, INT32_MAX, 1, 1, 32}, 1000},
+        {"tallest", {40, 1, -INT32_MAX}, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Rows(Headers(c.header), c.fileSize).has_value());
+    }
+    std::string bytes = Headers({});
+    EXPECT_FALSE(Rows(bytes.substr(0, kBmpHeadersSize - 1), 1000).has_value());
+    bytes[1] = 'A';
+    EXPECT_FALSE(Rows(bytes, 1000).has_value());
+}
+
+TEST(BmpFile, ColourTableDropsTheFourthByte) {
+    const std::uint8_t entries[] = {0x01, 0x02, 0x03, 0xFF, 0x10, 0x20, 0x30, 0x00};
+    EXPECT_EQ(BmpColourTable(entries, 2), (std::vector<std::uint32_t>{0x030201, 0x302010}));
+}
+
+}  // namespace
