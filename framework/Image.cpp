@@ -151,6 +151,7 @@ void CImage::Destroy() {
     dc_.Reset();
     dcRequests_ = 0;
     decoded_.Reset();
+    bmp_.reset();
     dib_.Reset();
     dibBits_ = nullptr;
     dibStride_ = 0;
@@ -163,19 +164,19 @@ HRESULT CImage::Load(const std::string& path) {
     Destroy();
     // The decoders say little about a file they cannot open; opening it here
     // first leaves the file system's own reason in the last-error code.
-    {
-        const UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) return E_FAIL;
-        if (!ClaimedSizeFits(file.Get())) {
-            SetLastError(ERROR_SUCCESS);
-            return E_FAIL;
-        }
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return E_FAIL;
+    if (!ClaimedSizeFits(file.Get())) {
+        SetLastError(ERROR_SUCCESS);
+        return E_FAIL;
     }
     if (!ImagePlatform::Start()) return E_FAIL;
 
     try {
+        if (HoldPlainBmp(file)) return S_OK;
+        file.Reset();
         const std::wstring widePath = WidePath(path);
         GpBitmap* bitmap = nullptr;
         const Status status = GdipCreateBitmapFromFile(widePath.c_str(), &bitmap);
@@ -225,6 +226,22 @@ HRESULT CImage::Load(const std::string& path) {
     }
 }
 
+// The layout, colour table and alpha flag are those the decoder gives for
+// such a file: indexed at the same depth, 24-bit, and 32-bit without alpha.
+bool CImage::HoldPlainBmp(UniqueFile& file) {
+    std::unique_ptr<BmpFileReader> bmp = BmpFileReader::Open(file);
+    if (!bmp) return false;
+    const BmpRows& rows = bmp->Rows();
+    layout_ = rows.layout;
+    heldFormat_ = FormatOf(layout_);
+    alpha_ = false;
+    colorTable_ = bmp->ColourTable();
+    width_ = rows.width;
+    height_ = rows.height;
+    bmp_ = std::move(bmp);
+    return true;
+}
+
 bool CImage::Create(int width, int height, int bitsPerPixel) {
     Destroy();
     if (width <= 0 || height <= 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) return false;
@@ -238,6 +255,8 @@ bool CImage::Create(int width, int height, int bitsPerPixel) {
 
 bool CImage::AllocateDibSection(int width, int height, PixelLayout layout,
                                 const std::vector<std::uint32_t>& table) {
+    const std::int64_t stride = (std::int64_t{width} * BitsPerPixel(layout) + 31) / 32 * 4;
+    if (stride * height > INT_MAX) return false;
     DibInfo info = {};
     info.header.biSize = sizeof(BITMAPINFOHEADER);
     info.header.biWidth = width;
@@ -262,14 +281,24 @@ bool CImage::AllocateDibSection(int width, int height, PixelLayout layout,
     if (!bitmap || bits == nullptr) return false;
     dib_ = std::move(bitmap);
     dibBits_ = static_cast<BYTE*>(bits);
-    dibStride_ = ((width * BitsPerPixel(layout) + 31) / 32) * 4;
+    dibStride_ = static_cast<int>(stride);
     return true;
 }
 
 bool CImage::MakeDibSection() {
     if (dib_) return true;
-    if (!decoded_) return false;
+    if (!decoded_ && !bmp_) return false;
     if (!AllocateDibSection(width_, height_, layout_, colorTable_)) return false;
+    if (bmp_) {
+        // The file's rows are padded as a DIB section's are.
+        if (!bmp_->ReadAll(dibBits_)) {
+            dib_.Reset();
+            dibBits_ = nullptr;
+            return false;
+        }
+        bmp_.reset();
+        return true;
+    }
     BitmapData buffer = {};
     buffer.Width = static_cast<UINT>(width_);
     buffer.Height = static_cast<UINT>(height_);
@@ -310,6 +339,12 @@ template <typename Visit>
 bool CImage::VisitRow(int y, Visit visit) const {
     if (dib_) {
         visit(dibBits_ + static_cast<std::ptrdiff_t>(y) * dibStride_);
+        return true;
+    }
+    if (bmp_) {
+        std::vector<BYTE> row(bmp_->Rows().stride);
+        if (!bmp_->ReadRow(y, row.data())) return false;
+        visit(row.data());
         return true;
     }
     const LockedPixels row(static_cast<GpBitmap*>(decoded_.Get()), GpRect(0, y, width_, 1),
@@ -415,10 +450,19 @@ HRESULT CImage::Save(const std::string& path, const GUID& fileType) const {
 
         GpImage* image = decoded_.Get();
         UniqueGpImage wrapped;
+        std::vector<BYTE> bmpRows;
         if (image == nullptr) {
             GdiFlush();  // drawing must have reached the bits
+            BYTE* bits = dibBits_;
+            int stride = dibStride_;
+            if (bmp_) {
+                stride = static_cast<int>(bmp_->Rows().stride);
+                bmpRows.resize(static_cast<std::size_t>(stride) * height_);
+                if (!bmp_->ReadAll(bmpRows.data())) return E_FAIL;
+                bits = bmpRows.data();
+            }
             GpBitmap* bitmap = nullptr;
-            if (GdipCreateBitmapFromScan0(width_, height_, dibStride_, FormatOf(layout_), dibBits_,
+            if (GdipCreateBitmapFromScan0(width_, height_, stride, FormatOf(layout_), bits,
                                           &bitmap) != Ok) {
                 return E_FAIL;
             }

@@ -3,23 +3,27 @@
 // image platform (GDI+), drawing through GDI.
 //
 // A loaded picture stays in the decoder's own bitmap: it is decoded once and
-// never copied whole. A stretch-copy with COLORONCOLOR reads only the
-// source rows and columns it shows, straight from that bitmap, whatever its
-// pixel layout (an indexed picture goes through its colour table pixel by
-// pixel, not through a converted copy). Only a drawing surface on a loaded
-// picture, or a stretch-copy that needs GDI's own scaling, turns it into a
-// DIB section once and lets the decoder's bitmap go.
+// never copied whole. An uncompressed BMP is not decoded at all: its rows
+// stay in the file (see BmpFileReader.h). A stretch-copy with COLORONCOLOR
+// reads only the source rows and columns it shows, straight from that
+// bitmap or file, whatever its pixel layout (an indexed picture goes through
+// its colour table pixel by pixel, not through a converted copy). Only a
+// drawing surface on a loaded picture, or a stretch-copy that needs GDI's
+// own scaling, turns it into a DIB section once and lets the decoder's
+// bitmap or the file go.
 //
-// The decoder keeps the file open while it holds the picture: until the
-// object is destroyed or turns into a DIB section.
+// The decoder, or the BMP reader, keeps the file open while it holds the
+// picture: until the object is destroyed or turns into a DIB section.
 
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/BmpFileReader.h"
 #include "framework/GdiPlus.h"
 #include "framework/GdiPlusHandles.h"
 #include "framework/NearestSampling.h"
@@ -92,6 +96,7 @@ private:
     // Gives the held rows to visit(row y, pointer) one at a time.
     template <typename Visit>
     bool VisitRow(int y, Visit visit) const;
+    bool HoldPlainBmp(UniqueFile& file);
     bool MakeDibSection();
     bool AllocateDibSection(int width, int height, PixelLayout layout,
                             const std::vector<std::uint32_t>& table);
@@ -105,6 +110,8 @@ private:
     // Either the decoder's bitmap, read in heldFormat_...
     UniqueGpImage decoded_;
     Gdiplus::PixelFormat heldFormat_ = 0;
+    // ... or the rows of a BMP file, read from the file in layout_...
+    std::unique_ptr<BmpFileReader> bmp_;
     // ... or a DIB section, top-down.
     UniqueGdiObject dib_;
     BYTE* dibBits_ = nullptr;

@@ -247,6 +247,78 @@ TEST(Image, StretchShowsTheStoredColours) {
     }
 }
 
+// An uncompressed BMP is read row by row from the file, not decoded: held
+// and drawn exactly as the platform's own decode of the same file, in
+// layout, colour table and every canvas pixel.
+TEST(Image, UncompressedBmpMatchesThePlatformsDecode) {
+    TempFolder folder;
+    const auto mixed = [](int x, int y) {
+        return 0x5A000000u | static_cast<std::uint32_t>(x * 37 + y) << 16 |
+               static_cast<std::uint32_t>(x ^ y) << 8 | static_cast<std::uint32_t>(y * 11);
+    };
+    const auto indices = [](std::uint32_t count) {
+        return [count](int x, int y) { return static_cast<std::uint32_t>(x + 3 * y) % count; };
+    };
+    std::vector<std::uint32_t> grey(256);
+    for (std::uint32_t i = 0; i < 256; ++i) grey[i] = 0x010101u * (255 - i) ^ (i << 16);
+    const BmpPicture cases[] = {
+        {37, 29, 1, false, {0x123456, 0xFEDCBA}, indices(2)},
+        {37, 29, 1, true, {0xFF0000, 0x00FF00}, indices(2)},
+        {33, 41, 4, false, {0x000000, 0x808000, 0x00C0FF}, indices(3)},
+        {35, 30, 4, true, std::vector<std::uint32_t>(grey.begin(), grey.begin() + 16), indices(16)},
+        {131, 97, 8, false, grey, indices(256)},
+        {131, 97, 8, true, std::vector<std::uint32_t>(grey.begin(), grey.begin() + 100),
+         indices(100)},
+        {1, 1, 24, false, {}, mixed},
+        {301, 5, 24, false, {}, mixed},
+        {7, 301, 24, true, {}, mixed},
+        {250, 150, 32, false, {}, mixed},
+        {251, 149, 32, true, {}, mixed},
+        {2001, 3, 24, false, {}, mixed},
+    };
+    const RECT destinations[] = {{0, 0, 120, 120}, {10, 5, 90, 115}, {-30, 0, 110, 150}};
+    for (const BmpPicture& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", " +
+                     std::to_string(c.bitCount) + " bits" + (c.topDown ? ", top-down" : ""));
+        const std::string path = Write(folder, "page.bmp", BmpFile(c));
+        std::int32_t format = 0;
+        std::vector<std::uint32_t> table;
+        const Picture decoded = ReadPicture(path, &format, &table);
+        ASSERT_EQ(decoded.width, c.width);
+        for (std::uint32_t& colour : table) colour &= 0x00FFFFFF;
+
+        CImage image;
+        ASSERT_EQ(image.Load(path), S_OK);
+        EXPECT_EQ(image.GetBPP(), static_cast<int>((format >> 8) & 0xFF));
+        EXPECT_EQ(image.HasAlphaChannel(), (format & PixelFormatAlpha) != 0);
+        EXPECT_EQ(image.ColorTable(), table);
+        ASSERT_EQ(image.Save(folder / "saved.png"), S_OK);
+        EXPECT_EQ(ReadPicture(folder / "saved.png").argb, decoded.argb);
+        for (const RECT& d : destinations) {
+            SCOPED_TRACE(std::to_string(d.left) + "," + std::to_string(d.top));
+            const Picture canvas = DrawOnCanvas(image, 120, 120, d, folder);
+            ASSERT_EQ(canvas.width, 120);
+            const std::vector<int> columns =
+                NearestSourcePixels(d.left, d.right - d.left, 0, c.width, 0, 120);
+            const std::vector<int> rows =
+                NearestSourcePixels(d.top, d.bottom - d.top, 0, c.height, 0, 120);
+            for (int y = 0; y < 120; ++y) {
+                for (int x = 0; x < 120; ++x) {
+                    const bool inside = x >= d.left && x < d.right && y >= d.top && y < d.bottom;
+                    const std::uint32_t expected =
+                        inside ? 0xFF000000u | decoded.At(columns[x], rows[y]) : kWhite;
+                    ASSERT_EQ(canvas.At(x, y), expected) << x << "," << y;
+                }
+            }
+        }
+    }
+    // A file cut short by a byte is left to the platform's decoder, which decides.
+    const std::string whole = BmpFile(cases[4]);
+    const std::string cut = Write(folder, "cut.bmp", whole.substr(0, whole.size() - 1));
+    CImage image;
+    EXPECT_EQ(image.Load(cut) == S_OK, !ReadPicture(cut).Empty());
+}
+
 TEST(Image, DestinationOutsideTheCanvasIsClippedAndEmptyDrawsNothing) {
     TempFolder folder;
     ASSERT_TRUE(EncodeBmp(Picture(400, 300, [](int, int y) { return y < 150 ? kRed : kBlue; }),

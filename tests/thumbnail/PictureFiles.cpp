@@ -174,7 +174,20 @@ Picture::Picture(int w, int h, const std::function<std::uint32_t(int, int)>& col
     }
 }
 
-Picture ReadPicture(const std::string& path, std::int32_t* format) {
+static std::vector<std::uint32_t> ColourTableOf(GpBitmap* bitmap) {
+    INT bytes = 0;
+    if (GdipGetImagePaletteSize(bitmap, &bytes) != Ok ||
+        bytes < static_cast<INT>(sizeof(ColorPalette))) {
+        return {};
+    }
+    std::vector<BYTE> block(static_cast<std::size_t>(bytes));
+    auto* palette = reinterpret_cast<ColorPalette*>(block.data());
+    if (GdipGetImagePalette(bitmap, palette, bytes) != Ok) return {};
+    return std::vector<std::uint32_t>(palette->Entries, palette->Entries + palette->Count);
+}
+
+Picture ReadPicture(const std::string& path, std::int32_t* format,
+                    std::vector<std::uint32_t>* table) {
     EnsurePlatform();
     GpBitmap* bitmap = nullptr;
     if (GdipCreateBitmapFromFile(Wide(path).c_str(), &bitmap) != Ok) return Picture();
@@ -185,6 +198,9 @@ Picture ReadPicture(const std::string& path, std::int32_t* format) {
     GdipGetImageHeight(bitmap, &height);
     GdipGetImagePixelFormat(bitmap, &decoded);
     if (format != nullptr) *format = decoded;
+    if (table != nullptr)
+        *table =
+            IsIndexedPixelFormat(decoded) ? ColourTableOf(bitmap) : std::vector<std::uint32_t>();
     const GpRect all(0, 0, static_cast<INT>(width), static_cast<INT>(height));
     BitmapData data = {};
     if (GdipBitmapLockBits(bitmap, &all, ImageLockModeRead, PixelFormat32bppARGB, &data) == Ok) {
@@ -244,35 +260,51 @@ bool EncodeBmp(const Picture& picture, const std::string& path) {
     return EncodePicture(picture, path, L"image/bmp", PixelFormat24bppRGB);
 }
 
-std::string Bmp1Bit(int width, int height, std::uint32_t colour0, std::uint32_t colour1,
-                    const std::function<bool(int, int)>& ink) {
-    const int stride = ((width + 31) / 32) * 4;
-    const std::uint32_t imageBytes = static_cast<std::uint32_t>(stride) * height;
+std::string BmpFile(const BmpPicture& picture) {
+    const int bits = picture.bitCount;
+    const std::uint32_t stride = ((static_cast<std::uint32_t>(picture.width) * bits + 31) / 32) * 4;
+    const std::uint32_t imageBytes = stride * static_cast<std::uint32_t>(picture.height);
+    const std::uint32_t tableBytes = 4 * static_cast<std::uint32_t>(picture.table.size());
     std::string out = "BM";
-    Put32(out, 62 + imageBytes);
+    Put32(out, 54 + tableBytes + imageBytes);
     Put32(out, 0);
-    Put32(out, 62);
+    Put32(out, 54 + tableBytes);
     Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(width));
-    Put32(out, static_cast<std::uint32_t>(height));
+    Put32(out, static_cast<std::uint32_t>(picture.width));
+    Put32(out, static_cast<std::uint32_t>(picture.topDown ? -picture.height : picture.height));
     Put16(out, 1);
-    Put16(out, 1);
+    Put16(out, static_cast<unsigned>(bits));
     Put32(out, 0);  // BI_RGB
     Put32(out, imageBytes);
     Put32(out, 2835);
     Put32(out, 2835);
-    Put32(out, 2);
+    Put32(out, static_cast<std::uint32_t>(picture.table.size()));
     Put32(out, 0);
-    Put32(out, colour0 & 0xFFFFFF);  // RGBQUAD: blue, green, red, 0
-    Put32(out, colour1 & 0xFFFFFF);
-    for (int y = height - 1; y >= 0; --y) {  // bottom-up
-        std::string row(static_cast<std::size_t>(stride), '\0');
-        for (int x = 0; x < width; ++x) {
-            if (ink(x, y)) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+    for (const std::uint32_t colour : picture.table) Put32(out, colour & 0xFFFFFF);  // B, G, R, 0
+    for (int row = 0; row < picture.height; ++row) {
+        const int y = picture.topDown ? row : picture.height - 1 - row;
+        std::string line(stride, '\0');
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint32_t v = picture.value(x, y);
+            if (bits <= 8) {
+                const int bit = x * bits;
+                const int shift = 8 - bits - bit % 8;
+                line[bit / 8] = static_cast<char>(line[bit / 8] | (v << shift));
+            } else {
+                for (int i = 0; i < bits / 8; ++i)
+                    line[x * bits / 8 + i] = static_cast<char>(v >> (8 * i));
+            }
         }
-        out += row;
+        out += line;
     }
     return out;
+}
+
+std::string Bmp1Bit(int width, int height, std::uint32_t colour0, std::uint32_t colour1,
+                    const std::function<bool(int, int)>& ink) {
+    return BmpFile({width, height, 1, false, {colour0, colour1}, [&](int x, int y) {
+                        return ink(x, y) ? 1u : 0u;
+                    }});
 }
 
 std::string TiffFile(const std::vector<TiffPage>& pages) {

@@ -32,8 +32,10 @@ struct Picture {
 };
 
 // Decoded by the platform, as 32-bit ARGB; empty when it cannot be read.
-// format receives the decoded pixel format.
-Picture ReadPicture(const std::string& path, std::int32_t* format = nullptr);
+// format receives the decoded pixel format, table the colour table
+// (0xAARRGGBB; empty for none).
+Picture ReadPicture(const std::string& path, std::int32_t* format = nullptr,
+                    std::vector<std::uint32_t>* table = nullptr);
 
 // Encoded by the platform's encoder of that MIME type ("image/png", ...),
 // from a bitmap of the given pixel format (32bppARGB or 24bppRGB).
@@ -42,6 +44,18 @@ bool EncodePicture(const Picture& picture, const std::string& path, const wchar_
 bool EncodePng(const Picture& picture, const std::string& path);   // 32-bit with alpha
 bool EncodeJpeg(const Picture& picture, const std::string& path);  // 24-bit
 bool EncodeBmp(const Picture& picture, const std::string& path);   // 24-bit
+
+// An uncompressed BMP (BI_RGB) with a BITMAPINFOHEADER. value(x, y) is the
+// colour table index for 1, 4 and 8 bits, else 0xAARRGGBB (alpha stored in
+// the fourth byte of a 32-bit pixel).
+struct BmpPicture {
+    int width = 0, height = 0;
+    int bitCount = 24;
+    bool topDown = false;
+    std::vector<std::uint32_t> table;  // 0x00RRGGBB; written as biClrUsed entries
+    std::function<std::uint32_t(int x, int y)> value;
+};
+std::string BmpFile(const BmpPicture& picture);
 
 // A 1-bit BMP with the given two-entry colour table; ink(x, y) picks entry 1.
 std::string Bmp1Bit(int width, int height, std::uint32_t colour0, std::uint32_t colour1,
