@@ -275,11 +275,14 @@ TEST(Image, UncompressedBmpMatchesThePlatformsDecode) {
         {250, 150, 32, false, {}, mixed},
         {251, 149, 32, true, {}, mixed},
         {2001, 3, 24, false, {}, mixed},
+        {250, 150, 32, false, {}, mixed, 124},
+        {131, 97, 8, true, grey, indices(256), 124},
     };
     const RECT destinations[] = {{0, 0, 120, 120}, {10, 5, 90, 115}, {-30, 0, 110, 150}};
     for (const BmpPicture& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", " +
-                     std::to_string(c.bitCount) + " bits" + (c.topDown ? ", top-down" : ""));
+                     std::to_string(c.bitCount) + " bits" + (c.topDown ? ", top-down" : "") +
+                     (c.headerSize != 40 ? ", V5 header" : ""));
         const std::string path = Write(folder, "page.bmp", BmpFile(c));
         std::int32_t format = 0;
         std::vector<std::uint32_t> table;

@@ -266,10 +266,11 @@ std::string BmpFile(const BmpPicture& picture) {
     const std::uint32_t imageBytes = stride * static_cast<std::uint32_t>(picture.height);
     const std::uint32_t tableBytes = 4 * static_cast<std::uint32_t>(picture.table.size());
     std::string out = "BM";
-    Put32(out, 54 + tableBytes + imageBytes);
+    const std::uint32_t pixelOffset = 14 + picture.headerSize + tableBytes;
+    Put32(out, pixelOffset + imageBytes);
     Put32(out, 0);
-    Put32(out, 54 + tableBytes);
-    Put32(out, 40);
+    Put32(out, pixelOffset);
+    Put32(out, picture.headerSize);
     Put32(out, static_cast<std::uint32_t>(picture.width));
     Put32(out, static_cast<std::uint32_t>(picture.topDown ? -picture.height : picture.height));
     Put16(out, 1);
@@ -280,6 +281,7 @@ std::string BmpFile(const BmpPicture& picture) {
     Put32(out, 2835);
     Put32(out, static_cast<std::uint32_t>(picture.table.size()));
     Put32(out, 0);
+    out.resize(14 + picture.headerSize, '\0');
     for (const std::uint32_t colour : picture.table) Put32(out, colour & 0xFFFFFF);  // B, G, R, 0
     for (int row = 0; row < picture.height; ++row) {
         const int y = picture.topDown ? row : picture.height - 1 - row;

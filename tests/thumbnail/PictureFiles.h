@@ -45,15 +45,16 @@ bool EncodePng(const Picture& picture, const std::string& path);   // 32-bit wit
 bool EncodeJpeg(const Picture& picture, const std::string& path);  // 24-bit
 bool EncodeBmp(const Picture& picture, const std::string& path);   // 24-bit
 
-// An uncompressed BMP (BI_RGB) with a BITMAPINFOHEADER. value(x, y) is the
-// colour table index for 1, 4 and 8 bits, else 0xAARRGGBB (alpha stored in
-// the fourth byte of a 32-bit pixel).
+// An uncompressed BMP (BI_RGB). value(x, y) is the colour table index for 1,
+// 4 and 8 bits, else 0xAARRGGBB (alpha stored in the fourth byte of a 32-bit
+// pixel).
 struct BmpPicture {
     int width = 0, height = 0;
     int bitCount = 24;
     bool topDown = false;
     std::vector<std::uint32_t> table;  // 0x00RRGGBB; written as biClrUsed entries
     std::function<std::uint32_t(int x, int y)> value;
+    std::uint32_t headerSize = 40;  // 124: a V5 header, its fields after the first 40 zero
 };
 std::string BmpFile(const BmpPicture& picture);
 
