@@ -6,8 +6,18 @@
 
 namespace {
 
-enum class OptionKind { Configure, Install, Remove, ParentWindow, Name, Printer, JobId, Folder,
-                        Files, Language };
+enum class OptionKind {
+    Configure,
+    Install,
+    Remove,
+    ParentWindow,
+    Name,
+    Printer,
+    JobId,
+    Folder,
+    Files,
+    Language
+};
 
 struct OptionText {
     std::string_view text;
@@ -16,11 +26,11 @@ struct OptionText {
 
 // No text is the beginning of another, so at most one matches.
 constexpr OptionText kOptions[] = {
-    {"/CONFIG", OptionKind::Configure},       {"/INSTALL", OptionKind::Install},
-    {"/REMOVE", OptionKind::Remove},          {"/PARENTHWND=", OptionKind::ParentWindow},
-    {"/NAME=", OptionKind::Name},             {"/PRINTER=", OptionKind::Printer},
-    {"/JOBID=", OptionKind::JobId},           {"/FOLDER=", OptionKind::Folder},
-    {"/FILES=", OptionKind::Files},           {"/LANG=", OptionKind::Language},
+    {"/CONFIG", OptionKind::Configure}, {"/INSTALL", OptionKind::Install},
+    {"/REMOVE", OptionKind::Remove},    {"/PARENTHWND=", OptionKind::ParentWindow},
+    {"/NAME=", OptionKind::Name},       {"/PRINTER=", OptionKind::Printer},
+    {"/JOBID=", OptionKind::JobId},     {"/FOLDER=", OptionKind::Folder},
+    {"/FILES=", OptionKind::Files},     {"/LANG=", OptionKind::Language},
 };
 
 const OptionText* MatchOption(std::string_view upper) {
@@ -79,14 +89,30 @@ CommandLineOptions ParseCommandLineOptions(int argc, const char* const* argv,
         const std::string_view rawValue = cut <= argument.size() ? argument.substr(cut) : "";
         const std::string text = ansi::RemoveChar(codePage, rawValue, '"');
         switch (option->kind) {
-            case OptionKind::Configure: options.configure = true; break;
-            case OptionKind::Install: options.install = true; break;
-            case OptionKind::Remove: options.remove = true; break;
-            case OptionKind::ParentWindow: ParseHexNumber(upperValue, options.parentWindow); break;
-            case OptionKind::Name: options.pluginName = text; break;
-            case OptionKind::Printer: options.printerName = text; break;
-            case OptionKind::JobId: options.jobId = text; break;
-            case OptionKind::Folder: options.outputFolder = text; break;
+            case OptionKind::Configure:
+                options.configure = true;
+                break;
+            case OptionKind::Install:
+                options.install = true;
+                break;
+            case OptionKind::Remove:
+                options.remove = true;
+                break;
+            case OptionKind::ParentWindow:
+                ParseHexNumber(upperValue, options.parentWindow);
+                break;
+            case OptionKind::Name:
+                options.pluginName = text;
+                break;
+            case OptionKind::Printer:
+                options.printerName = text;
+                break;
+            case OptionKind::JobId:
+                options.jobId = text;
+                break;
+            case OptionKind::Folder:
+                options.outputFolder = text;
+                break;
             case OptionKind::Files:
                 for (std::string& piece : ansi::Split(codePage, text, '|')) {
                     options.outputFiles.push_back(std::move(piece));

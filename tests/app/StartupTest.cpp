@@ -40,8 +40,10 @@ TEST(Startup, ExecutableIsAGuiProgramWithVersionAndManifest) {
     const std::string exe = ThumbrixExePath();
     HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(module, nullptr);
-    EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)), nullptr);  // manifest
-    EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16)), nullptr);  // version
+    EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)),
+              nullptr);  // manifest
+    EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16)),
+              nullptr);  // version
     FreeLibrary(module);
 
     const std::string bytes = ReadFileBytes(exe);

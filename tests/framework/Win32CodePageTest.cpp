@@ -25,9 +25,7 @@ TEST(CodePage, UpperCasesByTheAnsiCodePage) {
 
 class CodePage932 : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(GetACP(), 932u) << "run with LC_ALL=ja_JP.UTF-8";
-    }
+    void SetUp() override { ASSERT_EQ(GetACP(), 932u) << "run with LC_ALL=ja_JP.UTF-8"; }
 };
 
 // 表 is 0x95 0x5C and ソ is 0x83 0x5C in Shift-JIS: the trail byte is "\".
@@ -38,7 +36,8 @@ TEST_F(CodePage932, TrailBytesStayPartOfTheirCharacter) {
     const CodePage& cp = SystemCodePage();
     EXPECT_TRUE(cp.IsLeadByte(0x95));
     EXPECT_EQ(ansi::TrimTrailing(cp, "C:\\" + kHyou, '\\'), "C:\\" + kHyou);
-    EXPECT_EQ(ansi::CollapseDoubled(cp, "C:\\" + kSo + "\\page.tif", '\\'), "C:\\" + kSo + "\\page.tif");
+    EXPECT_EQ(ansi::CollapseDoubled(cp, "C:\\" + kSo + "\\page.tif", '\\'),
+              "C:\\" + kSo + "\\page.tif");
     EXPECT_EQ(ansi::ToUpper(cp, "/folder=" + kHyou), "/FOLDER=" + kHyou);
 }
 

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<const char*> argv;
     for (const std::string& argument : arguments) argv.push_back(argument.c_str());
 
-    for (const CodePage* cp : {static_cast<const CodePage*>(&dbcs), static_cast<const CodePage*>(&sbcs)}) {
+    for (const CodePage* cp :
+         {static_cast<const CodePage*>(&dbcs), static_cast<const CodePage*>(&sbcs)}) {
         const CommandLineOptions options = ParseCommandLineOptions(
             static_cast<int>(argv.size()), argv.data(), *cp, [](std::uint32_t id) {
                 if (id != kLocaleGermanDE && id != kLocaleEnglishUS) __builtin_trap();

@@ -16,7 +16,8 @@ TEST(AnsiText, TrailByteIsNeverASeparator) {
     EXPECT_EQ(ansi::FindChar(kSbcs, text, '\\'), 2u);
     EXPECT_EQ(ansi::FindLastChar(kDbcs, "x\\" + kHyou, '\\'), 1u);
     const std::string bar = std::string("a") + kSjisWithBar + "|b";
-    EXPECT_EQ(ansi::Split(kDbcs, bar, '|'), (std::vector<std::string>{"a" + std::string(kSjisWithBar), "b"}));
+    EXPECT_EQ(ansi::Split(kDbcs, bar, '|'),
+              (std::vector<std::string>{"a" + std::string(kSjisWithBar), "b"}));
     const std::string quote = "\x81\x22";  // lead byte then 0x22, one character
     EXPECT_EQ(ansi::RemoveChar(kDbcs, quote + "\"x\"", '"'), quote + "x");
 }
@@ -35,7 +36,9 @@ TEST(AnsiText, TrimTrailingTakesTheWholeRun) {
 }
 
 TEST(AnsiText, CollapseDoubledPairsFromTheLeft) {
-    struct Case { std::string in, out; };
+    struct Case {
+        std::string in, out;
+    };
     const Case cases[] = {
         {"C:\\out\\\\page.tif", "C:\\out\\page.tif"},
         {"\\\\server\\share", "\\server\\share"},

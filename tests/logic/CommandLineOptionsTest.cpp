@@ -20,8 +20,9 @@ Parsed Parse(std::initializer_list<std::string> arguments) {
     std::vector<const char*> argv{"C:\\Program Files\\Thumbrix\\Thumbrix.exe"};
     for (const std::string& argument : arguments) argv.push_back(argument.c_str());
     Parsed parsed;
-    parsed.options = ParseCommandLineOptions(static_cast<int>(argv.size()), argv.data(), kDbcs,
-                                             [&](std::uint32_t id) { parsed.localeCalls.push_back(id); });
+    parsed.options =
+        ParseCommandLineOptions(static_cast<int>(argv.size()), argv.data(), kDbcs,
+                                [&](std::uint32_t id) { parsed.localeCalls.push_back(id); });
     return parsed;
 }
 
@@ -39,12 +40,15 @@ TEST(CommandLine, NoArgumentsKeepsDefaults) {
 }
 
 TEST(CommandLine, FlagsMatchByPrefixInAnyCase) {
-    struct Case { const char* argument; bool configure, install, remove; };
+    struct Case {
+        const char* argument;
+        bool configure, install, remove;
+    };
     const Case cases[] = {
-        {"/config", true, false, false},   {"/Config", true, false, false},
+        {"/config", true, false, false},    {"/Config", true, false, false},
         {"/CONFIGURE", true, false, false}, {"CONFIG", false, false, false},
-        {"-CONFIG", false, false, false},  {"/INSTALLED", false, true, false},
-        {"/remove", false, false, true},   {"/REMOV", false, false, false},
+        {"-CONFIG", false, false, false},   {"/INSTALLED", false, true, false},
+        {"/remove", false, false, true},    {"/REMOV", false, false, false},
     };
     for (const Case& c : cases) {
         const CommandLineOptions o = Parse({c.argument}).options;
@@ -57,8 +61,9 @@ TEST(CommandLine, FlagsMatchByPrefixInAnyCase) {
 }
 
 TEST(CommandLine, TextValuesKeepCaseAndLoseQuotes) {
-    const CommandLineOptions o = Parse({"/Name=My Plugin", "/printer=\"Korv\"alis\"", "/JOBID=J\"7",
-                                        "/FOLDER=C:\\Out\""}).options;
+    const CommandLineOptions o =
+        Parse({"/Name=My Plugin", "/printer=\"Korv\"alis\"", "/JOBID=J\"7", "/FOLDER=C:\\Out\""})
+            .options;
     EXPECT_EQ(o.pluginName, "My Plugin");
     EXPECT_EQ(o.printerName, "Korvalis");
     EXPECT_EQ(o.jobId, "J7");
@@ -77,12 +82,21 @@ TEST(CommandLine, FilesSplitKeepEmptiesAndAppend) {
 }
 
 TEST(CommandLine, ParentWindowReadsLikeHexScan) {
-    struct Case { const char* argument; std::uint32_t expected; };
+    struct Case {
+        const char* argument;
+        std::uint32_t expected;
+    };
     const Case cases[] = {
-        {"/PARENTHWND=1a2b", 0x1A2B}, {"/PARENTHWND=0x1A2B", 0x1A2B}, {"/parenthwnd=0X1a2bz", 0x1A2B},
-        {"/PARENTHWND=  ff", 0xFF},   {"/PARENTHWND=window", 0},      {"/PARENTHWND=", 0},
-        {"/PARENTHWND=0x", 0},        {"/PARENTHWND=FFFFFFFF", 0xFFFFFFFF},
-        {"/PARENTHWND=123456789", 0x23456789}, {"/PARENTHWND=-1", 0xFFFFFFFF},
+        {"/PARENTHWND=1a2b", 0x1A2B},
+        {"/PARENTHWND=0x1A2B", 0x1A2B},
+        {"/parenthwnd=0X1a2bz", 0x1A2B},
+        {"/PARENTHWND=  ff", 0xFF},
+        {"/PARENTHWND=window", 0},
+        {"/PARENTHWND=", 0},
+        {"/PARENTHWND=0x", 0},
+        {"/PARENTHWND=FFFFFFFF", 0xFFFFFFFF},
+        {"/PARENTHWND=123456789", 0x23456789},
+        {"/PARENTHWND=-1", 0xFFFFFFFF},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Parse({c.argument}).options.parentWindow, c.expected) << c.argument;
@@ -94,7 +108,8 @@ TEST(CommandLine, LanguageSetsTheLocaleAtOnce) {
     using Calls = std::vector<std::uint32_t>;
     EXPECT_EQ(Parse({"/LANG=de"}).localeCalls, Calls{kLocaleGermanDE});
     EXPECT_EQ(Parse({"/lang=EN"}).localeCalls, Calls{kLocaleEnglishUS});
-    EXPECT_EQ(Parse({"/LANG=DE", "/LANG=EN"}).localeCalls, (Calls{kLocaleGermanDE, kLocaleEnglishUS}));
+    EXPECT_EQ(Parse({"/LANG=DE", "/LANG=EN"}).localeCalls,
+              (Calls{kLocaleGermanDE, kLocaleEnglishUS}));
     for (const char* other : {"/LANG=DEU", "/LANG=EN-US", "/LANG=", "/LANG= DE", "/LANG=\"DE\""}) {
         EXPECT_TRUE(Parse({other}).localeCalls.empty()) << other;
     }
@@ -104,7 +119,8 @@ TEST(CommandLine, DoubleByteTrailBytesAreNoSeparators) {
     const std::string hyou = kSjisHyou, bar = kSjisWithBar;
     const std::string quoteTrail = "\x81\x22";
     const CommandLineOptions o =
-        Parse({"/FOLDER=C:\\" + hyou + "\\" + quoteTrail, "/FILES=" + hyou + ".tif|" + bar + "x"}).options;
+        Parse({"/FOLDER=C:\\" + hyou + "\\" + quoteTrail, "/FILES=" + hyou + ".tif|" + bar + "x"})
+            .options;
     EXPECT_EQ(o.outputFolder, "C:\\" + hyou + "\\" + quoteTrail);
     EXPECT_EQ(o.outputFiles, (std::vector<std::string>{hyou + ".tif", bar + "x"}));
     // Text the code page cannot upper-case still has its options recognised.
@@ -112,7 +128,10 @@ TEST(CommandLine, DoubleByteTrailBytesAreNoSeparators) {
 }
 
 TEST(RunModeChoice, PrecedenceInstallRemoveConfigure) {
-    struct Case { bool install, remove, configure; RunMode expected; };
+    struct Case {
+        bool install, remove, configure;
+        RunMode expected;
+    };
     const Case cases[] = {
         {false, false, false, RunMode::Thumbnail}, {true, true, true, RunMode::Install},
         {false, true, true, RunMode::Remove},      {false, false, true, RunMode::Configure},

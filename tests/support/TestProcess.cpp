@@ -56,8 +56,7 @@ ProcessResult RunThumbrix(const std::string& arguments, const std::string& worki
                           DWORD timeoutMs) {
     ProcessResult result;
     RunningProcess process;
-    result.started =
-        process.Start("\"" + ThumbrixExePath() + "\" " + arguments, workingFolder);
+    result.started = process.Start("\"" + ThumbrixExePath() + "\" " + arguments, workingFolder);
     if (result.started) result.finished = process.Wait(timeoutMs, result.exitCode);
     return result;
 }
