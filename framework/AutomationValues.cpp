@@ -2,9 +2,9 @@
 
 #include <climits>
 #include <cstdlib>
-#include <vector>
 
 #include "framework/AutomationFailure.h"
+#include "framework/WideText.h"
 
 UINT ThreadLocaleCodePage() {
     char digits[8] = {};
@@ -18,13 +18,9 @@ UINT ThreadLocaleCodePage() {
 
 UniqueBstr MakeBstr(std::string_view text, UINT codePage) {
     if (text.size() > INT_MAX) throw AutomationFailure(E_OUTOFMEMORY);
-    const int length = static_cast<int>(text.size());
-    const int wideLength = MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
-    UniqueBstr result(SysAllocStringLen(nullptr, static_cast<UINT>(wideLength)));
+    const std::wstring wide = WideFromAnsi(text, codePage).value_or(std::wstring());
+    UniqueBstr result(SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size())));
     if (!result) throw AutomationFailure(E_OUTOFMEMORY);
-    if (wideLength > 0) {
-        MultiByteToWideChar(codePage, 0, text.data(), length, result.Get(), wideLength);
-    }
     return result;
 }
 
@@ -35,14 +31,5 @@ std::string BstrToText(BSTR text, UINT codePage) {
     const UINT stored = SysStringLen(text);
     UINT length = 0;
     while (length < stored && text[length] != L'\0') ++length;
-    if (length == 0 || length > INT_MAX) return std::string();
-
-    const int wideLength = static_cast<int>(length);
-    const int narrowLength =
-        WideCharToMultiByte(codePage, 0, text, wideLength, nullptr, 0, nullptr, nullptr);
-    if (narrowLength <= 0) return std::string();
-    std::string result(static_cast<std::size_t>(narrowLength), '\0');
-    WideCharToMultiByte(codePage, 0, text, wideLength, result.data(), narrowLength, nullptr,
-                        nullptr);
-    return result;
+    return AnsiFromWide(std::wstring_view(text, length), codePage).value_or(std::string());
 }

@@ -11,6 +11,7 @@
 #include "framework/ImageEncoders.h"
 #include "framework/ImagePlatform.h"
 #include "framework/JpegClaim.h"
+#include "framework/WideText.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -79,12 +80,7 @@ void SetLastErrorFor(Status status) {
 }
 
 std::wstring WidePath(const std::string& path) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-    if (length <= 0) return std::wstring();
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), length);
-    wide.pop_back();  // the terminating zero
-    return wide;
+    return WideFromAnsi(path.c_str(), CP_ACP).value_or(std::wstring());
 }
 
 // The colour table with each entry's alpha dropped.
