@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "framework/AnsiText.h"
+#include "windows/AnsiText.h"
 
 namespace {
 

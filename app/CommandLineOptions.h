@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/CodePage.h"
+#include "windows/CodePage.h"
 
 struct CommandLineOptions {
     bool install = false;

@@ -5,8 +5,8 @@
 #include <stdlib.h>
 
 #include "app/RunMode.h"
-#include "framework/Resources.h"
-#include "framework/Win32CodePage.h"
+#include "windows/Resources.h"
+#include "windows/Win32CodePage.h"
 #include "registration/RegistrationModes.h"
 #include "settings/ThumbrixDlg.h"
 #include "thumbnail/ThumbnailJob.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/CommandLineOptions.h"
-#include "framework/Application.h"
+#include "windows/Application.h"
 #include "registration/PortObject.h"
 
 // The program: one job per run, chosen by the command line.

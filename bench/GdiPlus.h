@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "framework/GdiPlus.h"
-#include "framework/GdiPlusHandles.h"
+#include "picture/GdiPlus.h"
+#include "picture/GdiPlusHandles.h"
 
 class GdiPlusSession {
 public:

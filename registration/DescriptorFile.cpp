@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "framework/FileFailure.h"
-#include "framework/Win32Handles.h"
+#include "windows/FileFailure.h"
+#include "windows/Win32Handles.h"
 
 namespace {
 

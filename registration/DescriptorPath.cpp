@@ -1,6 +1,6 @@
 #include "registration/DescriptorPath.h"
 
-#include "framework/AnsiText.h"
+#include "windows/AnsiText.h"
 
 std::optional<std::string> BuildDescriptorPath(const CodePage& codePage,
                                                std::string_view printerFolder,

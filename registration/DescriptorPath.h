@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/CodePage.h"
+#include "windows/CodePage.h"
 
 // printerFolder without its trailing backslashes, then "\Plugins\",
 // pluginName and ".ini"; nothing when the folder is empty after the trim.

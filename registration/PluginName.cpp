@@ -1,6 +1,6 @@
 #include "registration/PluginName.h"
 
-#include "framework/AnsiText.h"
+#include "windows/AnsiText.h"
 
 bool IsPlainFileName(const CodePage& codePage, std::string_view pluginName) {
     if (pluginName == "." || pluginName == "..") return false;

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "framework/CodePage.h"
+#include "windows/CodePage.h"
 
 // True when pluginName names a file inside the folder it is put in: no path
 // separator, drive colon, wildcard, quote, redirection sign or control

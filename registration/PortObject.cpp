@@ -2,8 +2,8 @@
 
 #include <ole2.h>
 
-#include "framework/AutomationFailure.h"
-#include "framework/DispatchCall.h"
+#include "windows/AutomationFailure.h"
+#include "windows/DispatchCall.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "framework/ComPtr.h"
+#include "windows/ComPtr.h"
 
 class PortObject {
 public:

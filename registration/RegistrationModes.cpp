@@ -5,9 +5,9 @@
 #include <new>
 #include <optional>
 
-#include "framework/Failure.h"
-#include "framework/MessageBox.h"
-#include "framework/Win32CodePage.h"
+#include "windows/Failure.h"
+#include "windows/MessageBox.h"
+#include "windows/Win32CodePage.h"
 #include "registration/DescriptorFile.h"
 #include "registration/DescriptorPath.h"
 #include "registration/DescriptorText.h"

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "framework/ModalDialog.h"
-#include "framework/Window.h"
+#include "windows/ModalDialog.h"
+#include "windows/Window.h"
 
 class CThumbrixDlg final : public ModalDialog {
 public:

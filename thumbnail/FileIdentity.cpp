@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "framework/Win32Handles.h"
+#include "windows/Win32Handles.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "framework/Image.h"
-#include "framework/Win32CodePage.h"
+#include "picture/Image.h"
+#include "windows/Win32CodePage.h"
 #include "settings/ThumbnailSettings.h"
 #include "thumbnail/FileIdentity.h"
 #include "thumbnail/FitRectangle.h"

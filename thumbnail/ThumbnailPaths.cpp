@@ -1,6 +1,6 @@
 #include "thumbnail/ThumbnailPaths.h"
 
-#include "framework/AnsiText.h"
+#include "windows/AnsiText.h"
 
 std::string SourcePath(const CodePage& cp, const std::string& outputFolder,
                        const std::string& firstOutputFile) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/CodePage.h"
+#include "windows/CodePage.h"
 
 // The output folder and the first output file joined by "\", every doubled
 // "\" then made single (pairs taken from the left: "\\\" becomes "\\").

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "framework/Image.h"
+#include "picture/Image.h"
 #include "thumbnail/ThumbnailPaths.h"
 
 bool WriteThumbnail(const CImage& canvas, const std::string& thumbnailFolder,

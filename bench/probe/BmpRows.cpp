@@ -7,8 +7,8 @@
 #include "bench/probe/Canvas.h"
 #include "bench/probe/Fit.h"
 #include "bench/probe/PixelRows.h"
-#include "framework/BmpFileReader.h"
-#include "framework/Win32Handles.h"
+#include "picture/BmpFileReader.h"
+#include "windows/Win32Handles.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "bench/GdiPlus.h"
 #include "bench/probe/PixelRows.h"
 #include "bench/probe/StageClock.h"
-#include "framework/Win32Handles.h"
+#include "windows/Win32Handles.h"
 
 class Canvas {
 public:

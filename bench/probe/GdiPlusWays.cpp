@@ -7,7 +7,7 @@
 #include "bench/probe/Canvas.h"
 #include "bench/probe/Fit.h"
 #include "bench/probe/PixelRows.h"
-#include "framework/Win32Handles.h"
+#include "windows/Win32Handles.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "framework/NearestSampling.h"
+#include "picture/NearestSampling.h"
 
 struct PixelRows {
     int width = 0;

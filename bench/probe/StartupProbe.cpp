@@ -15,7 +15,7 @@
 #include <string.h>
 
 #include "bench/DecodePage.h"
-#include "framework/Win32Handles.h"
+#include "windows/Win32Handles.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "bench/probe/Canvas.h"
 #include "bench/probe/Fit.h"
 #include "bench/probe/PixelRows.h"
-#include "framework/ComPtr.h"
+#include "windows/ComPtr.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "framework/JpegClaim.h"
+#include "picture/JpegClaim.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::optional<JpegFrameSize> frame =

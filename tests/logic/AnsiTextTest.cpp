@@ -1,4 +1,4 @@
-#include "framework/AnsiText.h"
+#include "windows/AnsiText.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/BmpFile.h"
+#include "picture/BmpFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/DialogInitData.h"
+#include "windows/DialogInitData.h"
 #include "tests/settings/SizeListData.h"
 
 namespace {

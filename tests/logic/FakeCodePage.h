@@ -4,7 +4,7 @@
 // tests without Windows. It raises ASCII letters only and cannot convert a
 // text that ends in a lone lead byte, so the fallback path is reachable.
 
-#include "framework/CodePage.h"
+#include "windows/CodePage.h"
 
 class FakeDoubleByteCodePage final : public CodePage {
 public:

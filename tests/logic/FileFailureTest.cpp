@@ -1,4 +1,4 @@
-#include "framework/FileFailure.h"
+#include "windows/FileFailure.h"
 
 #include <gtest/gtest.h>
 

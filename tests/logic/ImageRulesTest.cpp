@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/EncoderChoice.h"
-#include "framework/JpegClaim.h"
-#include "framework/NearestSampling.h"
+#include "picture/EncoderChoice.h"
+#include "picture/JpegClaim.h"
+#include "picture/NearestSampling.h"
 
 namespace {
 

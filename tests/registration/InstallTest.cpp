@@ -3,7 +3,7 @@
 
 #include "tests/registration/RegistrationFixture.h"
 
-#include "framework/Win32Handles.h"
+#include "windows/Win32Handles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tests/registration/StandInPort.h"
 
-#include "framework/Win32Handles.h"
+#include "windows/Win32Handles.h"
 #include "tests/support/TestProcess.h"
 #include "tests/support/TestRegistry.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "framework/Win32Handles.h"
+#include "windows/Win32Handles.h"
 #include "settings/ThumbnailSettings.h"
 #include "tests/support/TestRegistry.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "framework/Win32Handles.h"
+#include "windows/Win32Handles.h"
 
 // The folder of the running test executable; Thumbrix.exe lies beside it.
 std::string TestExecutableFolder();

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "framework/Win32Handles.h"
+#include "windows/Win32Handles.h"
 
 bool RegistryKeyExists(HKEY root, const std::string& path) {
     UniqueRegKey key;

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "framework/Image.h"
-#include "framework/ImagePlatform.h"
+#include "picture/Image.h"
+#include "picture/ImagePlatform.h"
 #include "tests/support/TestFiles.h"
 #include "tests/thumbnail/PictureFiles.h"
 

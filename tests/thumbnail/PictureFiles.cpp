@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "framework/GdiPlus.h"
+#include "picture/GdiPlus.h"
 #include "tests/support/TestFiles.h"
 
 using namespace Gdiplus;

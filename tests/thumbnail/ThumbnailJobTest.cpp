@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Win32Handles.h"
+#include "windows/Win32Handles.h"
 #include "tests/support/TestFiles.h"
 #include "tests/thumbnail/PictureFiles.h"
 #include "tests/thumbnail/ThumbnailRun.h"

@@ -1,6 +1,6 @@
 #include "tests/thumbnail/ThumbnailRun.h"
 
-#include "framework/Win32Handles.h"
+#include "windows/Win32Handles.h"
 #include "tests/support/TestRegistry.h"
 
 void DeleteSettings() { DeleteRegistryTree(HKEY_CURRENT_USER, kSettingsKeyPath); }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/Win32Handles.h"
+#include "windows/Win32Handles.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "framework/Win32Handles.h"
+#include "windows/Win32Handles.h"
 #include "tools/korvport-standin/StandInServer.h"
 
 namespace {

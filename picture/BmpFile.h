@@ -1,0 +1,40 @@
+#pragma once
+// Uncompressed BMP files whose rows can be read one at a time, straight
+// from the file: the header checks that tell such a file apart, and where
+// each row and the colour table lie.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "picture/NearestSampling.h"
+
+// The file header and a BITMAPINFOHEADER: the bytes needed to tell.
+constexpr std::size_t kBmpHeadersSize = 14 + 40;
+
+struct BmpRows {
+    int width = 0;
+    int height = 0;
+    bool bottomUp = true;
+    PixelLayout layout = PixelLayout::Bgr24;
+    std::uint32_t stride = 0;  // bytes a row, padded to 4
+    std::uint64_t pixelOffset = 0;
+    std::uint64_t colourTableOffset = 0;
+    std::uint32_t colourCount = 0;  // 0 for direct colour
+
+    // Where row y (counted from the top) starts in the file.
+    std::uint64_t RowOffset(int y) const;
+};
+
+// The row layout of a BMP whose pixels are stored uncompressed (BI_RGB) at
+// 1, 4, 8, 24 or 32 bits, bottom-up or top-down, under a BITMAPINFOHEADER or
+// a V4/V5 header, with every row inside a file of fileSize bytes. nullopt
+// for anything else (compressed, bit fields, other headers, odd or
+// overflowing sizes, rows missing): such files are left to the decoders.
+// headers holds the first count bytes of the file.
+std::optional<BmpRows> PlainBmpRows(const std::uint8_t* headers, std::size_t count,
+                                    std::uint64_t fileSize);
+
+// Colours (0x00RRGGBB) of count RGBQUAD entries, the fourth byte dropped.
+std::vector<std::uint32_t> BmpColourTable(const std::uint8_t* entries, std::uint32_t count);

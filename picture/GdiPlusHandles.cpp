@@ -1,0 +1,19 @@
+#include "picture/GdiPlusHandles.h"
+
+using namespace Gdiplus;
+
+LockedPixels::LockedPixels(GpBitmap* bitmap, const GpRect& rect, PixelFormat format)
+    : bitmap_(bitmap),
+      data_(),
+      status_(DllExports::GdipBitmapLockBits(bitmap, &rect, ImageLockModeRead, format, &data_)) {}
+
+LockedPixels::LockedPixels(GpBitmap* bitmap, const GpRect& rect, const BitmapData& buffer)
+    : bitmap_(bitmap),
+      data_(buffer),
+      status_(DllExports::GdipBitmapLockBits(bitmap, &rect,
+                                             ImageLockModeRead | ImageLockModeUserInputBuf,
+                                             buffer.PixelFormat, &data_)) {}
+
+LockedPixels::~LockedPixels() {
+    if (status_ == Ok) DllExports::GdipBitmapUnlockBits(bitmap_, &data_);
+}

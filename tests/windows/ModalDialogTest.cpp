@@ -1,0 +1,108 @@
+// The modal dialog base with dialogs of this test program: each test dialog
+// drives itself from OnInitDialog by posting the commands a user would give.
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "windows/ModalDialog.h"
+#include "windows/Resources.h"
+
+namespace {
+
+constexpr WORD kListDialog = 200;
+constexpr WORD kBrokenListDialog = 201;
+constexpr WORD kTwoLanguageDialog = 202;
+constexpr int kCombo = 1000;
+constexpr int kOtherButton = 3;
+
+class RecordingDialog : public ModalDialog {
+public:
+    RecordingDialog(WORD templateId, std::vector<int> commands)
+        : ModalDialog(templateId), commands_(std::move(commands)) {}
+
+    std::vector<std::string> events;
+    std::vector<std::string> entries;
+    std::string caption;
+
+protected:
+    const CommandMap* GetCommandMap() const override {
+        static const CommandEntry entries[] = {
+            {kOtherButton, BN_CLICKED, &Call<RecordingDialog, &RecordingDialog::OnOther>},
+        };
+        static const CommandMap map = {ModalDialog::GetCommandMap(), entries, std::size(entries)};
+        return &map;
+    }
+
+    void DoDataExchange(DataExchange& exchange) override {
+        exchange.Control(kCombo, combo_);
+        events.push_back(exchange.Saving() ? "save" : "load");
+    }
+
+    bool OnInitDialog() override {
+        events.push_back("init");
+        caption = Window(Handle()).Text();
+        const LRESULT count = combo_.Send(CB_GETCOUNT);
+        for (LRESULT i = 0; i < count; ++i) {
+            char text[16] = {};
+            combo_.Send(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            entries.push_back(text);
+        }
+        for (int command : commands_) {
+            PostMessageA(Handle(), WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+        }
+        return true;
+    }
+
+private:
+    void OnOther() { events.push_back("other"); }
+
+    std::vector<int> commands_;
+    ComboBox combo_;
+};
+
+TEST(ModalDialog, FillsListsBindsControlsAndRoutesCommands) {
+    // A command that no table lists is dropped; the own handler runs; OK ends
+    // through the base after the saving exchange.
+    RecordingDialog okDialog(kListDialog, {1234, kOtherButton, IDOK});
+    EXPECT_EQ(okDialog.DoModal(), IDOK);
+    EXPECT_EQ(okDialog.entries, (std::vector<std::string>{"b", "a", "c1"}));  // unsorted, in order
+    EXPECT_EQ(okDialog.events, (std::vector<std::string>{"load", "init", "other", "save"}));
+
+    RecordingDialog cancelDialog(kListDialog, {IDCANCEL});
+    EXPECT_EQ(cancelDialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(cancelDialog.events, (std::vector<std::string>{"load", "init"}));
+}
+
+TEST(ModalDialog, EndsAtOnceWhenTheTemplateOrAListEntryFails) {
+    RecordingDialog broken(kBrokenListDialog, {IDOK});
+    EXPECT_EQ(broken.DoModal(), -1);
+    EXPECT_TRUE(broken.events.empty());
+
+    RecordingDialog missing(299, {IDOK});
+    EXPECT_EQ(missing.DoModal(), -1);
+    EXPECT_TRUE(missing.events.empty());
+}
+
+TEST(ModalDialog, ChosenResourceLanguageWinsOverTheThreadLocale) {
+    const LCID before = GetThreadLocale();
+    SetThreadLocale(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT));
+    SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN));
+    RecordingDialog german(kTwoLanguageDialog, {IDCANCEL});
+    german.DoModal();
+    EXPECT_EQ(german.caption, "Deutsch");
+    EXPECT_EQ(german.entries, std::vector<std::string>{"de"});
+
+    // A language without the template falls back to the platform's choice.
+    SetResourceLanguage(MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH));
+    RecordingDialog fallback(kTwoLanguageDialog, {IDCANCEL});
+    EXPECT_EQ(fallback.DoModal(), IDCANCEL);
+    EXPECT_FALSE(fallback.caption.empty());
+
+    SetResourceLanguage(0);
+    SetThreadLocale(before);
+}
+
+}  // namespace
