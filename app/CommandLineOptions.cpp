@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "windows/AnsiText.h"
+#include "windows/FormattedInput.h"
 
 namespace {
 
@@ -40,36 +41,7 @@ const OptionText* MatchOption(std::string_view upper) {
     return nullptr;
 }
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 }  // namespace
-
-bool ParseHexNumber(const std::string& text, std::uint32_t& value) {
-    std::size_t pos = 0;
-    while (pos < text.size() && IsSpace(text[pos])) ++pos;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    if (text.compare(pos, 2, "0X") == 0 && pos + 2 < text.size() && HexDigit(text[pos + 2]) >= 0) {
-        pos += 2;
-    }
-    if (pos >= text.size() || HexDigit(text[pos]) < 0) return false;
-    std::uint32_t number = 0;
-    for (; pos < text.size() && HexDigit(text[pos]) >= 0; ++pos) {
-        number = (number << 4) | static_cast<std::uint32_t>(HexDigit(text[pos]));
-    }
-    value = negative ? 0u - number : number;
-    return true;
-}
 
 CommandLineOptions ParseCommandLineOptions(int argc, const char* const* argv,
                                            const CodePage& codePage,
@@ -98,9 +70,11 @@ CommandLineOptions ParseCommandLineOptions(int argc, const char* const* argv,
             case OptionKind::Remove:
                 options.remove = true;
                 break;
-            case OptionKind::ParentWindow:
-                ParseHexNumber(upperValue, options.parentWindow);
+            case OptionKind::ParentWindow: {
+                std::string_view digits = upperValue;
+                options.parentWindow = ScanHex(digits).value_or(options.parentWindow);
                 break;
+            }
             case OptionKind::Name:
                 options.pluginName = text;
                 break;
@@ -125,4 +99,11 @@ CommandLineOptions ParseCommandLineOptions(int argc, const char* const* argv,
         }
     }
     return options;
+}
+
+RunMode ChooseRunMode(const CommandLineOptions& options) {
+    if (options.install) return RunMode::Install;
+    if (options.remove) return RunMode::Remove;
+    if (options.configure) return RunMode::Configure;
+    return RunMode::Thumbnail;
 }

@@ -33,7 +33,7 @@ CommandLineOptions ParseCommandLineOptions(int argc, const char* const* argv,
                                            const CodePage& codePage,
                                            const SetThreadLocaleFn& setThreadLocale);
 
-// "%x" as the formatted-input functions read it: leading white space, an
-// optional sign and 0X prefix, then hex digits. False when no number begins
-// the text. Wider values keep their low 32 bits.
-bool ParseHexNumber(const std::string& upperText, std::uint32_t& value);
+enum class RunMode { Install, Remove, Configure, Thumbnail };
+
+// Install before remove before configure; thumbnail when no flag is set.
+RunMode ChooseRunMode(const CommandLineOptions& options);

@@ -4,11 +4,11 @@
 #include <commctrl.h>
 #include <stdlib.h>
 
-#include "app/RunMode.h"
 #include "windows/Resources.h"
 #include "windows/Win32CodePage.h"
 #include "registration/RegistrationModes.h"
 #include "settings/ThumbrixDlg.h"
+#include "thumbnail/ThumbnailRules.h"
 #include "thumbnail/ThumbnailJob.h"
 
 namespace {
@@ -44,8 +44,12 @@ bool CThumbrixApp::InitInstance() {
             break;
         }
         case RunMode::Thumbnail:
-            if (!options.outputFiles.empty()) {
-                RunThumbnailJob(options.outputFolder, options.outputFiles.front());
+            if (options.outputFiles.empty()) break;
+            if (const std::optional<std::uint32_t> cause =
+                    RunThumbnailJob(options.outputFolder, options.outputFiles.front())) {
+                // A source that cannot be loaded ends the run at once with its
+                // own code: none of the normal end steps, no OleUninitialize.
+                ExitProcess(LoadFailureExitCode(*cause));
             }
             break;
     }

@@ -1,39 +1,33 @@
 #pragma once
-// The picture library for the benchmark's programs: started for one scope,
-// and files decoded from 8-bit paths.
+// The picture library for the benchmark's programs: the program's own
+// GDI+ start-up held for one scope, and files decoded from 8-bit paths.
 
 #include <string>
 
 #include "picture/GdiPlus.h"
 #include "picture/GdiPlusHandles.h"
+#include "picture/ImagePlatform.h"
+#include "windows/WideText.h"
 
 class GdiPlusSession {
 public:
     GdiPlusSession() {
-        Gdiplus::GdiplusStartupInput input;
-        started_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
+        ImagePlatform::AddUser();
+        started_ = ImagePlatform::Start();
     }
-    ~GdiPlusSession() {
-        if (started_) Gdiplus::GdiplusShutdown(token_);
-    }
+    ~GdiPlusSession() { ImagePlatform::RemoveUser(); }
     GdiPlusSession(const GdiPlusSession&) = delete;
     GdiPlusSession& operator=(const GdiPlusSession&) = delete;
 
     bool Started() const { return started_; }
 
 private:
-    ULONG_PTR token_ = 0;
     bool started_ = false;
 };
 
 // The 8-bit path in the wide form the decoders take.
 inline std::wstring WidePath(const char* path) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
-    if (length <= 0) return std::wstring();
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], length);
-    wide.resize(static_cast<size_t>(length - 1));
-    return wide;
+    return WideFromAnsi(path, CP_ACP).value_or(std::wstring());
 }
 
 // The picture in the file, decoded by the decoder its content calls for;

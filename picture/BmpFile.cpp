@@ -49,7 +49,7 @@ std::optional<BmpRows> PlainBmpRows(const std::uint8_t* headers, std::size_t cou
     const std::uint32_t planes = Read16(info + 12);
     const std::uint32_t bitCount = Read16(info + 14);
     const std::uint32_t compression = Read32(info + 16);
-    const std::uint32_t coloursUsed = Read32(info + 32);
+    const std::uint32_t colorsUsed = Read32(info + 32);
     const std::optional<PixelLayout> layout = LayoutOfDepth(bitCount);
     if ((headerSize != kInfoHeader && headerSize != kV4Header && headerSize != kV5Header) ||
         width <= 0 || height == 0 || height == INT32_MIN || planes != 1 ||
@@ -67,14 +67,14 @@ std::optional<BmpRows> PlainBmpRows(const std::uint8_t* headers, std::size_t cou
     rows.stride = static_cast<std::uint32_t>(stride);
     if (bitCount <= 8) {
         const std::uint32_t full = 1u << bitCount;
-        if (coloursUsed > full) return std::nullopt;
-        rows.colourCount = coloursUsed == 0 ? full : coloursUsed;
+        if (colorsUsed > full) return std::nullopt;
+        rows.colorCount = colorsUsed == 0 ? full : colorsUsed;
     }
-    rows.colourTableOffset = 14 + static_cast<std::uint64_t>(headerSize);
+    rows.colorTableOffset = 14 + static_cast<std::uint64_t>(headerSize);
     rows.pixelOffset = Read32(headers + 10);
     // The table lies between the headers and the pixels, and every row is
     // there (stride and height below 2^31 each: no overflow).
-    if (rows.pixelOffset < rows.colourTableOffset + 4 * std::uint64_t{rows.colourCount} ||
+    if (rows.pixelOffset < rows.colorTableOffset + 4 * std::uint64_t{rows.colorCount} ||
         fileSize < rows.pixelOffset ||
         fileSize - rows.pixelOffset < stride * static_cast<std::uint64_t>(rows.height)) {
         return std::nullopt;
@@ -82,7 +82,7 @@ std::optional<BmpRows> PlainBmpRows(const std::uint8_t* headers, std::size_t cou
     return rows;
 }
 
-std::vector<std::uint32_t> BmpColourTable(const std::uint8_t* entries, std::uint32_t count) {
+std::vector<std::uint32_t> BmpColorTable(const std::uint8_t* entries, std::uint32_t count) {
     std::vector<std::uint32_t> table(count);
     for (std::uint32_t i = 0; i < count; ++i) table[i] = Read32(entries + 4 * i) & 0x00FFFFFFu;
     return table;

@@ -1,7 +1,7 @@
 #pragma once
 // Uncompressed BMP files whose rows can be read one at a time, straight
 // from the file: the header checks that tell such a file apart, and where
-// each row and the colour table lie.
+// each row and the color table lie.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +20,8 @@ struct BmpRows {
     PixelLayout layout = PixelLayout::Bgr24;
     std::uint32_t stride = 0;  // bytes a row, padded to 4
     std::uint64_t pixelOffset = 0;
-    std::uint64_t colourTableOffset = 0;
-    std::uint32_t colourCount = 0;  // 0 for direct colour
+    std::uint64_t colorTableOffset = 0;
+    std::uint32_t colorCount = 0;  // 0 for direct color
 
     // Where row y (counted from the top) starts in the file.
     std::uint64_t RowOffset(int y) const;
@@ -36,5 +36,5 @@ struct BmpRows {
 std::optional<BmpRows> PlainBmpRows(const std::uint8_t* headers, std::size_t count,
                                     std::uint64_t fileSize);
 
-// Colours (0x00RRGGBB) of count RGBQUAD entries, the fourth byte dropped.
-std::vector<std::uint32_t> BmpColourTable(const std::uint8_t* entries, std::uint32_t count);
+// Colors (0x00RRGGBB) of count RGBQUAD entries, the fourth byte dropped.
+std::vector<std::uint32_t> BmpColorTable(const std::uint8_t* entries, std::uint32_t count);

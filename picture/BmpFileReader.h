@@ -15,13 +15,13 @@
 class BmpFileReader {
 public:
     // Takes file over when it holds an uncompressed BMP with every row and
-    // its colour table present; otherwise nullptr, file left as it was.
+    // its color table present; otherwise nullptr, file left as it was.
     // Throws std::bad_alloc.
     static std::unique_ptr<BmpFileReader> Open(UniqueFile& file);
 
     const BmpRows& Rows() const { return rows_; }
-    // Colours as 0x00RRGGBB; empty for direct colour.
-    const std::vector<std::uint32_t>& ColourTable() const { return table_; }
+    // Colors as 0x00RRGGBB; empty for direct color.
+    const std::vector<std::uint32_t>& ColorTable() const { return table_; }
 
     // Row y (from the top), Rows().stride bytes.
     bool ReadRow(int y, BYTE* into) const;

@@ -11,6 +11,8 @@
 #include "picture/ImageEncoders.h"
 #include "picture/ImagePlatform.h"
 #include "picture/JpegClaim.h"
+#include "picture/PixelFormats.h"
+#include "windows/ReadAt.h"
 #include "windows/WideText.h"
 
 using namespace Gdiplus;
@@ -18,95 +20,14 @@ using namespace Gdiplus::DllExports;
 
 namespace {
 
-// How a decoded format is held.
-PixelFormat HeldFormat(PixelFormat decoded) {
-    switch (decoded) {
-        case PixelFormat1bppIndexed:
-        case PixelFormat4bppIndexed:
-        case PixelFormat8bppIndexed:
-        case PixelFormat16bppRGB555:
-        case PixelFormat16bppRGB565:
-        case PixelFormat24bppRGB:
-        case PixelFormat32bppRGB:
-            return decoded;
-        default:
-            return (decoded & PixelFormatAlpha) != 0 ? PixelFormat32bppARGB : PixelFormat32bppRGB;
-    }
-}
-
-PixelLayout LayoutOf(PixelFormat held) {
-    switch (held) {
-        case PixelFormat1bppIndexed:
-            return PixelLayout::Indexed1;
-        case PixelFormat4bppIndexed:
-            return PixelLayout::Indexed4;
-        case PixelFormat8bppIndexed:
-            return PixelLayout::Indexed8;
-        case PixelFormat16bppRGB555:
-            return PixelLayout::Rgb555;
-        case PixelFormat16bppRGB565:
-            return PixelLayout::Rgb565;
-        case PixelFormat24bppRGB:
-            return PixelLayout::Bgr24;
-        default:
-            return PixelLayout::Bgrx32;
-    }
-}
-
-PixelFormat FormatOf(PixelLayout layout) {
-    switch (layout) {
-        case PixelLayout::Indexed1:
-            return PixelFormat1bppIndexed;
-        case PixelLayout::Indexed4:
-            return PixelFormat4bppIndexed;
-        case PixelLayout::Indexed8:
-            return PixelFormat8bppIndexed;
-        case PixelLayout::Rgb555:
-            return PixelFormat16bppRGB555;
-        case PixelLayout::Rgb565:
-            return PixelFormat16bppRGB565;
-        case PixelLayout::Bgr24:
-            return PixelFormat24bppRGB;
-        case PixelLayout::Bgrx32:
-            return PixelFormat32bppRGB;
-    }
-    return PixelFormat32bppRGB;
-}
-
-// A failed decode leaves the thread's last-error code telling why; see Load.
-void SetLastErrorFor(Status status) {
-    if (status == Win32Error) return;  // the platform's failing system call left its code
-    SetLastError(status == OutOfMemory ? ERROR_NOT_ENOUGH_MEMORY : ERROR_SUCCESS);
+// Why a decode failed, as Load reports it.
+DWORD CauseOf(Status status) {
+    if (status == Win32Error) return GetLastError();  // the platform's failing system call
+    return status == OutOfMemory ? ERROR_NOT_ENOUGH_MEMORY : ERROR_SUCCESS;
 }
 
 std::wstring WidePath(const std::string& path) {
     return WideFromAnsi(path.c_str(), CP_ACP).value_or(std::wstring());
-}
-
-// The colour table with each entry's alpha dropped.
-std::vector<std::uint32_t> ColourTableOf(GpImage* image) {
-    INT bytes = 0;
-    if (GdipGetImagePaletteSize(image, &bytes) != Ok ||
-        bytes < static_cast<INT>(sizeof(ColorPalette))) {
-        return {};
-    }
-    std::vector<BYTE> block(static_cast<std::size_t>(bytes));
-    auto* palette = reinterpret_cast<ColorPalette*>(block.data());
-    if (GdipGetImagePalette(image, palette, bytes) != Ok) return {};
-    const UINT room = static_cast<UINT>((bytes - sizeof(ColorPalette)) / sizeof(ARGB)) + 1;
-    const UINT count = std::min({palette->Count, room, 256u});
-    std::vector<std::uint32_t> table(count);
-    for (UINT i = 0; i < count; ++i) table[i] = palette->Entries[i] & 0x00FFFFFFu;
-    return table;
-}
-
-bool SetColourTable(GpImage* image, const std::vector<std::uint32_t>& table) {
-    std::vector<BYTE> block(sizeof(ColorPalette) + table.size() * sizeof(ARGB));
-    auto* palette = reinterpret_cast<ColorPalette*>(block.data());
-    palette->Flags = 0;
-    palette->Count = static_cast<UINT>(table.size());
-    for (std::size_t i = 0; i < table.size(); ++i) palette->Entries[i] = 0xFF000000u | table[i];
-    return GdipSetImagePalette(image, palette) == Ok;
 }
 
 // False for a JPEG whose data cannot hold the size it claims: some decoders
@@ -116,19 +37,14 @@ bool ClaimedSizeFits(HANDLE file) {
     if (!GetFileSizeEx(file, &size)) return true;
     const std::optional<JpegFrameSize> frame =
         ReadJpegFrameSize([file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
-            OVERLAPPED at = {};
-            at.Offset = static_cast<DWORD>(offset);
-            at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-            DWORD read = 0;
-            return ReadFile(file, buffer, static_cast<DWORD>(count), &read, &at) ? std::size_t{read}
-                                                                                 : std::size_t{0};
+            return static_cast<std::size_t>(ReadAt(file, offset, buffer, count));
         });
     return !frame || JpegCanHoldFrame(static_cast<std::uint64_t>(size.QuadPart), *frame);
 }
 
 struct DibInfo {
     BITMAPINFOHEADER header;
-    RGBQUAD colours[256];
+    RGBQUAD colors[256];
 };
 
 bool IsEmpty(const RECT& r) { return r.right == r.left || r.bottom == r.top; }
@@ -146,30 +62,35 @@ void CImage::Destroy() {
     dcSelection_.reset();
     dc_.Reset();
     dcRequests_ = 0;
-    decoded_.Reset();
-    bmp_.reset();
-    dib_.Reset();
-    dibBits_ = nullptr;
-    dibStride_ = 0;
+    pixels_ = std::monostate();
     width_ = height_ = 0;
     alpha_ = false;
     colorTable_.clear();
 }
 
-HRESULT CImage::Load(const std::string& path) {
+HRESULT CImage::Load(const std::string& path, DWORD* cause) {
+    DWORD why = ERROR_SUCCESS;
     Destroy();
     // The decoders say little about a file they cannot open; opening it here
-    // first leaves the file system's own reason in the last-error code.
+    // first keeps the file system's own reason.
     UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return E_FAIL;
-    if (!ClaimedSizeFits(file.Get())) {
-        SetLastError(ERROR_SUCCESS);
-        return E_FAIL;
+    HRESULT result = E_FAIL;
+    if (!file) {
+        why = GetLastError();
+    } else if (!ClaimedSizeFits(file.Get())) {
+        why = ERROR_SUCCESS;
+    } else if (!ImagePlatform::Start()) {
+        why = GetLastError();
+    } else {
+        result = Decode(path, file, why);
     }
-    if (!ImagePlatform::Start()) return E_FAIL;
+    if (FAILED(result) && cause != nullptr) *cause = why;
+    return result;
+}
 
+HRESULT CImage::Decode(const std::string& path, UniqueFile& file, DWORD& cause) {
     try {
         if (HoldPlainBmp(file)) return S_OK;
         file.Reset();
@@ -178,7 +99,7 @@ HRESULT CImage::Load(const std::string& path) {
         const Status status = GdipCreateBitmapFromFile(widePath.c_str(), &bitmap);
         UniqueGpImage decoded(bitmap);
         if (status != Ok || !decoded) {
-            SetLastErrorFor(status);
+            cause = CauseOf(status);
             return E_FAIL;
         }
         ImageType type = ImageTypeUnknown;
@@ -190,12 +111,12 @@ HRESULT CImage::Load(const std::string& path) {
             GdipGetImageHeight(decoded.Get(), &height) != Ok ||
             GdipGetImagePixelFormat(decoded.Get(), &format) != Ok || width == 0 || height == 0 ||
             width > INT_MAX || height > INT_MAX) {
-            SetLastError(ERROR_SUCCESS);
+            cause = ERROR_SUCCESS;
             return E_FAIL;
         }
         const PixelFormat held = HeldFormat(format);
         std::vector<std::uint32_t> table;
-        if (IsIndexedPixelFormat(held)) table = ColourTableOf(decoded.Get());
+        if (IsIndexedPixelFormat(held)) table = ReadColorTable(decoded.Get());
 
         // The pixels must be there to be read; for a decoder that works
         // lazily this is where the picture is decoded.
@@ -203,13 +124,12 @@ HRESULT CImage::Load(const std::string& path) {
             const LockedPixels firstRow(static_cast<GpBitmap*>(decoded.Get()),
                                         GpRect(0, 0, static_cast<INT>(width), 1), held);
             if (firstRow.Status() != Ok) {
-                SetLastErrorFor(firstRow.Status());
+                cause = CauseOf(firstRow.Status());
                 return E_OUTOFMEMORY;
             }
         }
-        decoded_ = std::move(decoded);
-        heldFormat_ = held;
-        layout_ = LayoutOf(held);
+        pixels_ = DecodedBitmap{std::move(decoded), held};
+        layout_ = LayoutOfFormat(held);
         alpha_ = held == PixelFormat32bppARGB;
         colorTable_ = std::move(table);
         width_ = static_cast<int>(width);
@@ -217,24 +137,23 @@ HRESULT CImage::Load(const std::string& path) {
         return S_OK;
     } catch (const std::bad_alloc&) {
         Destroy();
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        cause = ERROR_NOT_ENOUGH_MEMORY;
         return E_OUTOFMEMORY;
     }
 }
 
-// The layout, colour table and alpha flag are those the decoder gives for
+// The layout, color table and alpha flag are those the decoder gives for
 // such a file: indexed at the same depth, 24-bit, and 32-bit without alpha.
 bool CImage::HoldPlainBmp(UniqueFile& file) {
-    std::unique_ptr<BmpFileReader> bmp = BmpFileReader::Open(file);
+    BmpFileRows bmp = BmpFileReader::Open(file);
     if (!bmp) return false;
     const BmpRows& rows = bmp->Rows();
     layout_ = rows.layout;
-    heldFormat_ = FormatOf(layout_);
     alpha_ = false;
-    colorTable_ = bmp->ColourTable();
+    colorTable_ = bmp->ColorTable();
     width_ = rows.width;
     height_ = rows.height;
-    bmp_ = std::move(bmp);
+    pixels_ = std::move(bmp);
     return true;
 }
 
@@ -242,17 +161,19 @@ bool CImage::Create(int width, int height, int bitsPerPixel) {
     Destroy();
     if (width <= 0 || height <= 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) return false;
     const PixelLayout layout = bitsPerPixel == 24 ? PixelLayout::Bgr24 : PixelLayout::Bgrx32;
-    if (!AllocateDibSection(width, height, layout, {})) return false;
+    std::optional<DibSection> dib = AllocateDibSection(width, height, layout, {});
+    if (!dib) return false;
+    pixels_ = std::move(*dib);
     width_ = width;
     height_ = height;
     layout_ = layout;
     return true;
 }
 
-bool CImage::AllocateDibSection(int width, int height, PixelLayout layout,
-                                const std::vector<std::uint32_t>& table) {
+std::optional<CImage::DibSection> CImage::AllocateDibSection(
+    int width, int height, PixelLayout layout, const std::vector<std::uint32_t>& table) const {
     const std::int64_t stride = (std::int64_t{width} * BitsPerPixel(layout) + 31) / 32 * 4;
-    if (stride * height > INT_MAX) return false;
+    if (stride * height > INT_MAX) return std::nullopt;
     DibInfo info = {};
     info.header.biSize = sizeof(BITMAPINFOHEADER);
     info.header.biWidth = width;
@@ -263,63 +184,53 @@ bool CImage::AllocateDibSection(int width, int height, PixelLayout layout,
     if (layout == PixelLayout::Rgb565) {
         info.header.biCompression = BI_BITFIELDS;
         const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
-        memcpy(info.colours, masks, sizeof(masks));
+        memcpy(info.colors, masks, sizeof(masks));
     }
     for (std::size_t i = 0; i < table.size() && i < 256; ++i) {
-        info.colours[i] = RGBQUAD{static_cast<BYTE>(table[i]), static_cast<BYTE>(table[i] >> 8),
-                                  static_cast<BYTE>(table[i] >> 16), 0};
+        info.colors[i] = RGBQUAD{static_cast<BYTE>(table[i]), static_cast<BYTE>(table[i] >> 8),
+                                 static_cast<BYTE>(table[i] >> 16), 0};
     }
     info.header.biClrUsed = static_cast<DWORD>(table.size());
 
     void* bits = nullptr;
     UniqueGdiObject bitmap(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info),
                                             DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || bits == nullptr) return false;
-    dib_ = std::move(bitmap);
-    dibBits_ = static_cast<BYTE*>(bits);
-    dibStride_ = static_cast<int>(stride);
-    return true;
+    if (!bitmap || bits == nullptr) return std::nullopt;
+    return DibSection{std::move(bitmap), static_cast<BYTE*>(bits), static_cast<int>(stride)};
 }
 
-bool CImage::MakeDibSection() {
-    if (dib_) return true;
-    if (!decoded_ && !bmp_) return false;
-    if (!AllocateDibSection(width_, height_, layout_, colorTable_)) return false;
-    if (bmp_) {
+const CImage::DibSection* CImage::MakeDibSection() {
+    if (const auto* dib = std::get_if<DibSection>(&pixels_)) return dib;
+    if (std::holds_alternative<std::monostate>(pixels_)) return nullptr;
+    std::optional<DibSection> dib = AllocateDibSection(width_, height_, layout_, colorTable_);
+    if (!dib) return nullptr;
+    if (const auto* bmp = std::get_if<BmpFileRows>(&pixels_)) {
         // The file's rows are padded as a DIB section's are.
-        if (!bmp_->ReadAll(dibBits_)) {
-            dib_.Reset();
-            dibBits_ = nullptr;
-            return false;
-        }
-        bmp_.reset();
-        return true;
+        if (!(*bmp)->ReadAll(dib->bits)) return nullptr;
+    } else {
+        const DecodedBitmap& decoded = std::get<DecodedBitmap>(pixels_);
+        BitmapData buffer = {};
+        buffer.Width = static_cast<UINT>(width_);
+        buffer.Height = static_cast<UINT>(height_);
+        buffer.Stride = dib->stride;
+        buffer.PixelFormat = decoded.format;
+        buffer.Scan0 = dib->bits;
+        const LockedPixels copy(static_cast<GpBitmap*>(decoded.bitmap.Get()),
+                                GpRect(0, 0, width_, height_), buffer);
+        if (copy.Status() != Ok) return nullptr;
     }
-    BitmapData buffer = {};
-    buffer.Width = static_cast<UINT>(width_);
-    buffer.Height = static_cast<UINT>(height_);
-    buffer.Stride = dibStride_;
-    buffer.PixelFormat = heldFormat_;
-    buffer.Scan0 = dibBits_;
-    const bool copied =
-        LockedPixels(static_cast<GpBitmap*>(decoded_.Get()), GpRect(0, 0, width_, height_), buffer)
-            .Status() == Ok;
-    if (!copied) {
-        dib_.Reset();
-        dibBits_ = nullptr;
-        return false;
-    }
-    decoded_.Reset();
-    return true;
+    pixels_ = std::move(*dib);
+    return &std::get<DibSection>(pixels_);
 }
 
 HDC CImage::GetDC() {
     if (IsNull()) return nullptr;
     if (dcRequests_ == 0) {
-        if (!MakeDibSection()) return nullptr;
+        const DibSection* dib = MakeDibSection();
+        if (dib == nullptr) return nullptr;
         dc_.Reset(CreateCompatibleDC(nullptr));
         if (!dc_) return nullptr;
-        dcSelection_.emplace(dc_.Get(), dib_.Get());
+        dcSelection_.emplace(dc_.Get(), dib->bitmap.Get());
     }
     ++dcRequests_;
     return dc_.Get();
@@ -333,18 +244,19 @@ void CImage::ReleaseDC() {
 
 template <typename Visit>
 bool CImage::VisitRow(int y, Visit visit) const {
-    if (dib_) {
-        visit(dibBits_ + static_cast<std::ptrdiff_t>(y) * dibStride_);
+    if (const auto* dib = std::get_if<DibSection>(&pixels_)) {
+        visit(dib->bits + static_cast<std::ptrdiff_t>(y) * dib->stride);
         return true;
     }
-    if (bmp_) {
-        std::vector<BYTE> row(bmp_->Rows().stride);
-        if (!bmp_->ReadRow(y, row.data())) return false;
+    if (const auto* bmp = std::get_if<BmpFileRows>(&pixels_)) {
+        std::vector<BYTE> row((*bmp)->Rows().stride);
+        if (!(*bmp)->ReadRow(y, row.data())) return false;
         visit(row.data());
         return true;
     }
-    const LockedPixels row(static_cast<GpBitmap*>(decoded_.Get()), GpRect(0, y, width_, 1),
-                           heldFormat_);
+    const DecodedBitmap& decoded = std::get<DecodedBitmap>(pixels_);
+    const LockedPixels row(static_cast<GpBitmap*>(decoded.bitmap.Get()), GpRect(0, y, width_, 1),
+                           decoded.format);
     if (row.Status() != Ok) return false;
     visit(row.Row(0));
     return true;
@@ -385,7 +297,8 @@ bool CImage::DrawSampled(HDC dc, const RECT& destination, const RECT& source, DW
     const int height = visible.bottom - visible.top;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
 
-    if (dib_) GdiFlush();  // drawing on our own DC must have reached the bits
+    // Drawing on our own DC must have reached the bits.
+    if (std::holds_alternative<DibSection>(pixels_)) GdiFlush();
     for (int j = 0; j < height; ++j) {
         std::uint32_t* out = pixels.data() + static_cast<std::size_t>(j) * width;
         if (j > 0 && rows[j] == rows[j - 1]) {
@@ -409,14 +322,15 @@ bool CImage::DrawSampled(HDC dc, const RECT& destination, const RECT& source, DW
 }
 
 bool CImage::DrawThroughGdi(HDC dc, const RECT& destination, const RECT& source, DWORD rop) {
-    if (!MakeDibSection()) return false;
+    const DibSection* dib = MakeDibSection();
+    if (dib == nullptr) return false;
     UniqueMemoryDc ownDc;
     std::optional<SelectedObject> selection;
     HDC sourceDc = dc_.Get();
     if (sourceDc == nullptr) {
         ownDc.Reset(CreateCompatibleDC(nullptr));
         if (!ownDc) return false;
-        selection.emplace(ownDc.Get(), dib_.Get());
+        selection.emplace(ownDc.Get(), dib->bitmap.Get());
         sourceDc = ownDc.Get();
     }
     return ::StretchBlt(dc, destination.left, destination.top, destination.right - destination.left,
@@ -444,27 +358,14 @@ HRESULT CImage::Save(const std::string& path, const GUID& fileType) const {
         const std::wstring widePath = WidePath(path);
         if (widePath.empty()) return E_FAIL;
 
-        GpImage* image = decoded_.Get();
         UniqueGpImage wrapped;
-        std::vector<BYTE> bmpRows;
-        if (image == nullptr) {
-            GdiFlush();  // drawing must have reached the bits
-            BYTE* bits = dibBits_;
-            int stride = dibStride_;
-            if (bmp_) {
-                stride = static_cast<int>(bmp_->Rows().stride);
-                bmpRows.resize(static_cast<std::size_t>(stride) * height_);
-                if (!bmp_->ReadAll(bmpRows.data())) return E_FAIL;
-                bits = bmpRows.data();
-            }
-            GpBitmap* bitmap = nullptr;
-            if (GdipCreateBitmapFromScan0(width_, height_, stride, FormatOf(layout_), bits,
-                                          &bitmap) != Ok) {
-                return E_FAIL;
-            }
-            wrapped.Reset(bitmap);
-            image = bitmap;
-            if (!colorTable_.empty() && !SetColourTable(image, colorTable_)) return E_FAIL;
+        std::vector<BYTE> rows;
+        GpImage* image = nullptr;
+        if (const auto* decoded = std::get_if<DecodedBitmap>(&pixels_)) {
+            image = decoded->bitmap.Get();
+        } else {
+            if (!WrapForEncoding(wrapped, rows)) return E_FAIL;
+            image = wrapped.Get();
         }
         const CLSID& encoder = (*encoders)[*chosen].clsid;
         return GdipSaveImageToFile(image, widePath.c_str(), &encoder, nullptr) == Ok ? S_OK
@@ -472,4 +373,28 @@ HRESULT CImage::Save(const std::string& path, const GUID& fileType) const {
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
+}
+
+bool CImage::WrapForEncoding(UniqueGpImage& wrapped, std::vector<BYTE>& rows) const {
+    BYTE* bits = nullptr;
+    int stride = 0;
+    if (const auto* bmp = std::get_if<BmpFileRows>(&pixels_)) {
+        stride = static_cast<int>((*bmp)->Rows().stride);
+        rows.resize(static_cast<std::size_t>(stride) * height_);
+        if (!(*bmp)->ReadAll(rows.data())) return false;
+        bits = rows.data();
+    } else {
+        const DibSection& dib = std::get<DibSection>(pixels_);
+        GdiFlush();  // drawing must have reached the bits
+        bits = dib.bits;
+        stride = dib.stride;
+    }
+    GpBitmap* bitmap = nullptr;
+    if (GdipCreateBitmapFromScan0(width_, height_, stride, FormatOfLayout(layout_), bits,
+                                  &bitmap) != Ok) {
+        return false;
+    }
+    wrapped.Reset(bitmap);
+    if (!colorTable_.empty() && !WriteColorTable(bitmap, colorTable_)) return false;
+    return true;
 }

@@ -7,7 +7,7 @@
 // stay in the file (see BmpFileReader.h). A stretch-copy with COLORONCOLOR
 // reads only the source rows and columns it shows, straight from that
 // bitmap or file, whatever its pixel layout (an indexed picture goes through
-// its colour table pixel by pixel, not through a converted copy). Only a
+// its color table pixel by pixel, not through a converted copy). Only a
 // drawing surface on a loaded picture, or a stretch-copy that needs GDI's
 // own scaling, turns it into a DIB section once and lets the decoder's
 // bitmap or the file go.
@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "picture/BmpFileReader.h"
@@ -39,23 +40,23 @@ public:
     // Decodes the picture file at path (ANSI), the decoder chosen by the
     // file's content; a file of several pages or frames gives its first.
     // The picture is then held as:
-    //   1-, 4-, 8-bit indexed          same depth; the colour table without alpha
+    //   1-, 4-, 8-bit indexed          same depth; the color table without alpha
     //   16-, 24-, 32-bit without alpha same depth
     //   any format with alpha          32-bit, not premultiplied, alpha flag set
     //   anything else                  32-bit RGB, converted by the platform
     // S_OK, E_FAIL (platform not started, file not opened or not decoded) or
-    // E_OUTOFMEMORY (no memory for the colour table, no access to the pixels).
-    // After a failure the object is empty and the thread's last-error code
-    // says why: the file system's code when the file cannot be opened (2 no
-    // such file, 3 no such folder, 5 a folder or no access, 32 in use), 8
-    // when the decoder ran out of memory (GDI+ on Windows says so for some
-    // damaged files too), the decoder's own system code where it reports one,
-    // else 0: the file opened but is no picture the decoders read, or a JPEG
-    // whose data are far too few for the size it claims (see JpegClaim.h).
-    HRESULT Load(const std::string& path);
+    // E_OUTOFMEMORY (no memory for the color table, no access to the pixels).
+    // After a failure the object is empty and *cause (when given) says why:
+    // the file system's code when the file cannot be opened (2 no such file,
+    // 3 no such folder, 5 a folder or no access, 32 in use), 8 when the
+    // decoder ran out of memory (GDI+ on Windows says so for some damaged
+    // files too), the decoder's own system code where it reports one, else 0:
+    // the file opened but is no picture the decoders read, or a JPEG whose
+    // data are far too few for the size it claims (see JpegClaim.h).
+    HRESULT Load(const std::string& path, DWORD* cause = nullptr);
 
     // A new black picture of width x height, 24 or 32 bits per pixel, no
-    // colour table, no alpha. False, and the object empty, when it cannot
+    // color table, no alpha. False, and the object empty, when it cannot
     // be made.
     bool Create(int width, int height, int bitsPerPixel);
 
@@ -66,7 +67,7 @@ public:
     int GetHeight() const { return height_; }
     int GetBPP() const { return IsNull() ? 0 : BitsPerPixel(layout_); }
     bool HasAlphaChannel() const { return alpha_; }
-    // Colours as 0x00RRGGBB; empty for pictures without a table.
+    // Colors as 0x00RRGGBB; empty for pictures without a table.
     const std::vector<std::uint32_t>& ColorTable() const { return colorTable_; }
 
     // A memory DC with the picture selected. Requests are counted: the same
@@ -77,7 +78,7 @@ public:
     // Copies the source rectangle of the picture onto the destination
     // rectangle of dc, each axis scaled on its own. With COLORONCOLOR set on
     // dc every destination pixel shows one source pixel, the one under its
-    // centre, in the picture's stored colours (also under transparent alpha).
+    // centre, in the picture's stored colors (also under transparent alpha).
     bool StretchBlt(HDC dc, const RECT& destination, const RECT& source, DWORD rop = SRCCOPY);
 
     // Encodes the picture into the file at path (ANSI). With GUID_NULL the
@@ -90,6 +91,19 @@ public:
     HRESULT Save(const std::string& path, const GUID& fileType = GUID_NULL) const;
 
 private:
+    // The three ways of holding the pixels, one at a time.
+    struct DecodedBitmap {  // the decoder's own bitmap, read in format
+        UniqueGpImage bitmap;
+        Gdiplus::PixelFormat format = 0;
+    };
+    using BmpFileRows = std::unique_ptr<BmpFileReader>;  // rows read from the file in layout_
+    struct DibSection {                                  // top-down
+        UniqueGdiObject bitmap;
+        BYTE* bits = nullptr;
+        int stride = 0;
+    };
+
+    HRESULT Decode(const std::string& path, UniqueFile& file, DWORD& cause);
     bool SampleDirectly(HDC dc, const RECT& destination, const RECT& source) const;
     bool DrawSampled(HDC dc, const RECT& destination, const RECT& source, DWORD rop) const;
     bool DrawThroughGdi(HDC dc, const RECT& destination, const RECT& source, DWORD rop);
@@ -97,25 +111,18 @@ private:
     template <typename Visit>
     bool VisitRow(int y, Visit visit) const;
     bool HoldPlainBmp(UniqueFile& file);
-    bool MakeDibSection();
-    bool AllocateDibSection(int width, int height, PixelLayout layout,
-                            const std::vector<std::uint32_t>& table);
+    const DibSection* MakeDibSection();
+    std::optional<DibSection> AllocateDibSection(int width, int height, PixelLayout layout,
+                                                 const std::vector<std::uint32_t>& table) const;
+    // The pixels of a loaded picture as a top-down bitmap that GDI+ encodes.
+    bool WrapForEncoding(UniqueGpImage& wrapped, std::vector<BYTE>& rows) const;
 
     int width_ = 0;
     int height_ = 0;
     PixelLayout layout_ = PixelLayout::Bgr24;
     bool alpha_ = false;
     std::vector<std::uint32_t> colorTable_;
-
-    // Either the decoder's bitmap, read in heldFormat_...
-    UniqueGpImage decoded_;
-    Gdiplus::PixelFormat heldFormat_ = 0;
-    // ... or the rows of a BMP file, read from the file in layout_...
-    std::unique_ptr<BmpFileReader> bmp_;
-    // ... or a DIB section, top-down.
-    UniqueGdiObject dib_;
-    BYTE* dibBits_ = nullptr;
-    int dibStride_ = 0;
+    std::variant<std::monostate, DecodedBitmap, BmpFileRows, DibSection> pixels_;
 
     UniqueMemoryDc dc_;
     std::optional<SelectedObject> dcSelection_;

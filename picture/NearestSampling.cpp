@@ -9,7 +9,7 @@ std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return (r << 16) | (g << 8) | b;
 }
 
-std::uint32_t TableColour(const std::vector<std::uint32_t>& table, unsigned index) {
+std::uint32_t TableColor(const std::vector<std::uint32_t>& table, unsigned index) {
     return index < table.size() ? table[index] : 0;
 }
 
@@ -50,40 +50,40 @@ int BitsPerPixel(PixelLayout layout) {
 }
 
 void SampleRow(PixelLayout layout, const std::uint8_t* row, const std::vector<std::uint32_t>& table,
-               const std::vector<int>& columns, std::uint32_t* colours) {
+               const std::vector<int>& columns, std::uint32_t* colors) {
     for (const int x : columns) {
-        std::uint32_t colour = 0;
+        std::uint32_t color = 0;
         switch (layout) {
             case PixelLayout::Indexed1:
-                colour = TableColour(table, (row[x / 8] >> (7 - x % 8)) & 1u);
+                color = TableColor(table, (row[x / 8] >> (7 - x % 8)) & 1u);
                 break;
             case PixelLayout::Indexed4:
-                colour = TableColour(table, (x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2]) & 0xFu);
+                color = TableColor(table, (x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2]) & 0xFu);
                 break;
             case PixelLayout::Indexed8:
-                colour = TableColour(table, row[x]);
+                color = TableColor(table, row[x]);
                 break;
             case PixelLayout::Rgb555: {
                 const unsigned v = Word16(row + 2 * x);
-                colour = Rgb(Widen5((v >> 10) & 31), Widen5((v >> 5) & 31), Widen5(v & 31));
+                color = Rgb(Widen5((v >> 10) & 31), Widen5((v >> 5) & 31), Widen5(v & 31));
                 break;
             }
             case PixelLayout::Rgb565: {
                 const unsigned v = Word16(row + 2 * x);
-                colour = Rgb(Widen5((v >> 11) & 31), Widen6((v >> 5) & 63), Widen5(v & 31));
+                color = Rgb(Widen5((v >> 11) & 31), Widen6((v >> 5) & 63), Widen5(v & 31));
                 break;
             }
             case PixelLayout::Bgr24: {
                 const std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
-                colour = Rgb(p[2], p[1], p[0]);
+                color = Rgb(p[2], p[1], p[0]);
                 break;
             }
             case PixelLayout::Bgrx32: {
                 const std::uint8_t* p = row + 4 * static_cast<std::size_t>(x);
-                colour = Rgb(p[2], p[1], p[0]);
+                color = Rgb(p[2], p[1], p[0]);
                 break;
             }
         }
-        *colours++ = colour;
+        *colors++ = color;
     }
 }

@@ -29,8 +29,8 @@ enum class PixelLayout {
 
 int BitsPerPixel(PixelLayout layout);
 
-// Writes the colours (0x00RRGGBB) of the pixels at the given columns of one
-// row. An index beyond the colour table gives black; 5- and 6-bit channels
+// Writes the colors (0x00RRGGBB) of the pixels at the given columns of one
+// row. An index beyond the color table gives black; 5- and 6-bit channels
 // are widened to 8 bits by repeating their top bits.
 void SampleRow(PixelLayout layout, const std::uint8_t* row, const std::vector<std::uint32_t>& table,
-               const std::vector<int>& columns, std::uint32_t* colours);
+               const std::vector<int>& columns, std::uint32_t* colors);

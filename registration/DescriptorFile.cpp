@@ -15,7 +15,7 @@ constexpr std::size_t kLongestOpenablePath = MAX_PATH - 1;
 }
 
 [[noreturn]] void RaiseWriteFailure(const std::string& path) {
-    throw FileFailure(FileFailureCause::DiskFull, GetLastError(), path);
+    throw FileFailure(FileFailureCause::DiskFull, path);
 }
 
 // Beside the descriptor and exactly as long, so that it fits wherever the

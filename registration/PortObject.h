@@ -26,8 +26,6 @@ public:
     // Lets go of the object; holding nothing is fine.
     void Release() { dispatch_.Reset(); }
 
-    bool IsHeld() const { return static_cast<bool>(dispatch_); }
-
 private:
     ComPtr<IDispatch> dispatch_;
 };

@@ -7,11 +7,10 @@
 
 #include "windows/Failure.h"
 #include "windows/MessageBox.h"
+#include "windows/ModulePath.h"
 #include "windows/Win32CodePage.h"
 #include "registration/DescriptorFile.h"
-#include "registration/DescriptorPath.h"
-#include "registration/DescriptorText.h"
-#include "registration/PluginName.h"
+#include "registration/DescriptorRules.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ bool RunShowingFailures(Step step) {
         step();
         return true;
     } catch (const Failure& failure) {
-        ShowMessage(failure.MessageText(SystemCodePage()));
+        ShowMessage(failure.MessageText());
     } catch (const std::bad_alloc&) {
         ShowMessage(kOutOfMemory);
     }
@@ -71,13 +70,6 @@ std::optional<std::string> FindDescriptorPath(PortObject& port, const std::strin
     return BuildDescriptorPath(SystemCodePage(), folder, pluginName);
 }
 
-// The running executable's full path; empty when the system gives none.
-std::string OwnExecutablePath() {
-    char path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::string(path, length < MAX_PATH ? length : MAX_PATH - 1);
-}
-
 }  // namespace
 
 void RunInstallMode(PortObject& port, const std::string& pluginName,
@@ -86,7 +78,7 @@ void RunInstallMode(PortObject& port, const std::string& pluginName,
     const std::optional<std::string> path = FindDescriptorPath(port, pluginName, printerName);
     if (!path) return;
     RunShowingFailures(
-        [&] { ReplaceDescriptorFile(*path, BuildDescriptorText(OwnExecutablePath())); });
+        [&] { ReplaceDescriptorFile(*path, BuildDescriptorText(ExecutablePath())); });
 }
 
 void RunRemoveMode(PortObject& port, const std::string& pluginName,

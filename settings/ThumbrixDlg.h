@@ -5,19 +5,12 @@
 #include <windows.h>
 
 #include "windows/ModalDialog.h"
-#include "windows/Window.h"
 
 class CThumbrixDlg final : public ModalDialog {
 public:
     explicit CThumbrixDlg(HWND parent = nullptr);
 
 protected:
-    const CommandMap* GetCommandMap() const override;
-    void DoDataExchange(DataExchange& exchange) override;
     bool OnInitDialog() override;
-
-private:
-    void OnOkClicked();
-
-    ComboBox sizeBox_;
+    void OnOK() override;
 };

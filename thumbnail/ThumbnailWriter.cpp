@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "picture/Image.h"
-#include "thumbnail/ThumbnailPaths.h"
+#include "thumbnail/ThumbnailRules.h"
 
 bool WriteThumbnail(const CImage& canvas, const std::string& thumbnailFolder,
                     const std::string& targetPath) {

@@ -3,6 +3,7 @@
 #include <ole2.h>
 
 #include "windows/AnsiText.h"
+#include "windows/ModulePath.h"
 #include "windows/Win32CodePage.h"
 
 namespace {
@@ -17,19 +18,18 @@ Application::~Application() {
 
 Application* Application::Current() { return g_application; }
 
-bool Application::InitializeFramework(HINSTANCE instance) {
-    char path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return false;
+bool Application::InitializeFramework() {
+    bool cut = false;
+    const std::string path = ExecutablePath(&cut);
+    if (path.empty() || cut) return false;
 
     const CodePage& cp = SystemCodePage();
-    std::string_view name(path, length);
+    std::string_view name(path);
     const std::size_t slash = ansi::FindLastChar(cp, name, '\\');
     if (slash != ansi::npos) name.remove_prefix(slash + 1);
     const std::size_t dot = ansi::FindLastChar(cp, name, '.');
     if (dot != ansi::npos) name = name.substr(0, dot);
 
-    instance_ = instance;
     name_ = std::string(name);
     return true;
 }
@@ -38,8 +38,8 @@ void Application::InitializeOle() {
     if (!oleInitialized_) oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
 }
 
-int Application::Run(HINSTANCE instance) {
-    if (!InitializeFramework(instance)) return -1;
+int Application::Run() {
+    if (!InitializeFramework()) return -1;
 
     int exitCode = 0;
     if (InitInstance()) {

@@ -17,12 +17,11 @@ public:
 
     static Application* Current();
 
-    HINSTANCE Instance() const { return instance_; }
     // The executable's file name without its extension: every message box's caption.
     const std::string& Name() const { return name_; }
 
     // Called by the entry code; returns the process exit code.
-    int Run(HINSTANCE instance);
+    int Run();
 
 protected:
     // The job of the run. Returning true would enter a message loop; a
@@ -36,9 +35,8 @@ protected:
     void InitializeOle();
 
 private:
-    bool InitializeFramework(HINSTANCE instance);
+    bool InitializeFramework();
 
-    HINSTANCE instance_ = nullptr;
     std::string name_;
     bool oleInitialized_ = false;
 };

@@ -2,25 +2,11 @@
 
 #include <cstdio>
 
-#include "windows/AnsiText.h"
-#include "windows/Win32Handles.h"
+#include "windows/SystemMessage.h"
 
-std::string SystemMessageText(DWORD code) {
-    UniqueLocalMemory buffer;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<LPSTR>(buffer.Put()), 0, nullptr);
-    if (length == 0 || !buffer) return std::string();
-    std::string text(static_cast<const char*>(buffer.Get()), length);
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
-        text.pop_back();
-    }
-    return text;
-}
-
-std::string AutomationFailure::MessageText(const CodePage& codePage) const {
-    std::string text = description_;
-    if (text.empty()) text = SystemMessageText(static_cast<DWORD>(status_));
+std::string AutomationFailure::MessageText() const {
+    if (!description_.empty()) return description_;
+    std::string text = SystemMessageText(static_cast<DWORD>(status_));
     if (text.empty()) {
         // A status that the system has no words for must still not pass unseen.
         char fallback[64];
@@ -28,5 +14,5 @@ std::string AutomationFailure::MessageText(const CodePage& codePage) const {
                       static_cast<unsigned long>(status_));
         text = fallback;
     }
-    return ansi::CutToBytes(codePage, text, kMaxFailureMessageBytes);
+    return text;
 }

@@ -5,8 +5,8 @@
 
 #include "windows/Application.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     Application* application = Application::Current();
     if (application == nullptr) return -1;
-    return application->Run(instance);
+    return application->Run();
 }

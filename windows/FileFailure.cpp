@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "windows/AnsiText.h"
-
 namespace {
 
 struct CauseCodes {
@@ -75,16 +73,15 @@ std::string_view FileFailureCauseText(FileFailureCause cause) {
     return "An unknown error occurred while accessing %1.";
 }
 
-std::string FormatFailureMessage(const CodePage& codePage, std::string_view pattern,
-                                 std::string_view insert) {
+std::string FormatFailureMessage(std::string_view pattern, std::string_view insert) {
     // The pattern is ours and plain ASCII; the insert is taken as it is, so a
     // "%1" inside a file name stays as typed.
     std::string message(pattern);
     const std::size_t marker = message.find("%1");
     if (marker != std::string::npos) message.replace(marker, 2, insert);
-    return ansi::CutToBytes(codePage, message, kMaxFailureMessageBytes);
+    return message;
 }
 
-std::string FileFailure::MessageText(const CodePage& codePage) const {
-    return FormatFailureMessage(codePage, FileFailureCauseText(cause_), fileName_);
+std::string FileFailure::MessageText() const {
+    return FormatFailureMessage(FileFailureCauseText(cause_), fileName_);
 }

@@ -32,29 +32,24 @@ FileFailureCause FileFailureCauseFromSystemError(std::uint32_t systemError);
 // The message of a cause, with "%1" where the file's path goes.
 std::string_view FileFailureCauseText(FileFailureCause cause);
 
-// pattern with its first "%1" replaced by insert, cut to the longest failure message.
-std::string FormatFailureMessage(const CodePage& codePage, std::string_view pattern,
-                                 std::string_view insert);
+// pattern with its first "%1" replaced by insert.
+std::string FormatFailureMessage(std::string_view pattern, std::string_view insert);
 
 class FileFailure final : public Failure {
 public:
-    FileFailure(FileFailureCause cause, std::uint32_t systemError, std::string fileName)
-        : cause_(cause), systemError_(systemError), fileName_(std::move(fileName)) {}
+    FileFailure(FileFailureCause cause, std::string fileName)
+        : cause_(cause), fileName_(std::move(fileName)) {}
 
     // The cause chosen by the system's error code.
     static FileFailure FromSystemError(std::uint32_t systemError, std::string fileName) {
-        return FileFailure(FileFailureCauseFromSystemError(systemError), systemError,
-                           std::move(fileName));
+        return FileFailure(FileFailureCauseFromSystemError(systemError), std::move(fileName));
     }
 
     FileFailureCause Cause() const { return cause_; }
-    std::uint32_t SystemError() const { return systemError_; }
-    const std::string& FileName() const { return fileName_; }
 
-    std::string MessageText(const CodePage& codePage) const override;
+    std::string MessageText() const override;
 
 private:
     FileFailureCause cause_;
-    std::uint32_t systemError_;
     std::string fileName_;
 };

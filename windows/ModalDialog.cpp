@@ -1,7 +1,5 @@
 #include "windows/ModalDialog.h"
 
-#include <iterator>
-
 #include "windows/DialogInitData.h"
 #include "windows/Resources.h"
 
@@ -12,23 +10,6 @@ INT_PTR ModalDialog::DoModal() {
                                    reinterpret_cast<LPCDLGTEMPLATEA>(dialogTemplate->data()),
                                    owner_, DialogProc, reinterpret_cast<LPARAM>(this));
 }
-
-const ModalDialog::CommandMap* ModalDialog::GetCommandMap() const {
-    static const CommandEntry entries[] = {
-        {IDOK, BN_CLICKED, &Call<ModalDialog, &ModalDialog::OnOK>},
-        {IDCANCEL, BN_CLICKED, &Call<ModalDialog, &ModalDialog::OnCancel>},
-    };
-    static const CommandMap map = {nullptr, entries, std::size(entries)};
-    return &map;
-}
-
-void ModalDialog::OnOK() {
-    DataExchange saving(handle_, true);
-    DoDataExchange(saving);
-    EndDialog(IDOK);
-}
-
-void ModalDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 INT_PTR CALLBACK ModalDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
@@ -42,7 +23,16 @@ INT_PTR CALLBACK ModalDialog::DialogProc(HWND window, UINT message, WPARAM wPara
     if (dialog == nullptr) return FALSE;
     switch (message) {
         case WM_COMMAND:
-            return dialog->RouteCommand(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+            if (HIWORD(wParam) != BN_CLICKED) break;
+            if (LOWORD(wParam) == IDOK) {
+                dialog->OnOK();
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDCANCEL) {
+                dialog->OnCancel();
+                return TRUE;
+            }
+            break;
         case WM_NCDESTROY:
             dialog->handle_ = nullptr;
             break;
@@ -56,8 +46,6 @@ INT_PTR ModalDialog::HandleInitDialog() {
         EndDialog(-1);
         return FALSE;
     }
-    DataExchange loading(handle_, false);
-    DoDataExchange(loading);
     Center();
     return OnInitDialog() ? TRUE : FALSE;
 }
@@ -93,17 +81,4 @@ void ModalDialog::Center() const {
     const LONG x = area.left + (area.right - area.left - width) / 2;
     const LONG y = area.top + (area.bottom - area.top - height) / 2;
     SetWindowPos(handle_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-bool ModalDialog::RouteCommand(WORD id, WORD notification) {
-    for (const CommandMap* map = GetCommandMap(); map != nullptr; map = map->base) {
-        for (std::size_t i = 0; i < map->count; ++i) {
-            const CommandEntry& entry = map->entries[i];
-            if (entry.id == id && entry.notification == notification) {
-                entry.handler(*this);
-                return true;
-            }
-        }
-    }
-    return false;
 }

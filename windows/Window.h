@@ -11,7 +11,6 @@ public:
     Window() = default;
     explicit Window(HWND handle) : handle_(handle) {}
 
-    void Attach(HWND handle) { handle_ = handle; }
     HWND Handle() const { return handle_; }
 
     // For a combo box with an edit field: the text the field shows.
@@ -28,6 +27,8 @@ private:
 
 class ComboBox : public Window {
 public:
+    using Window::Window;
+
     // Selects the list entry and shows it in the edit field.
     void SetCurSel(int index) const { Send(CB_SETCURSEL, static_cast<WPARAM>(index)); }
 };

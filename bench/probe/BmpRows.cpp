@@ -33,7 +33,7 @@ bool SampleBmpRows(const char* path, const char* output, int size, StageClock& c
     rows.width = layout.width;
     rows.height = layout.height;
     rows.layout = layout.layout;
-    rows.table = bmp->ColourTable();
+    rows.table = bmp->ColorTable();
     std::vector<BYTE> line(layout.stride);
     rows.row = [&](int y) {
         bmp->ReadRow(y, line.data());

@@ -45,7 +45,7 @@ bool LayoutOf(PixelFormat format, PixelLayout* layout) {
     }
 }
 
-// The colour table as 0x00RRGGBB.
+// The color table as 0x00RRGGBB.
 std::vector<std::uint32_t> TableOf(GpImage* picture) {
     INT size = 0;
     if (GdipGetImagePaletteSize(picture, &size) != Ok || size <= 0) return {};
@@ -57,10 +57,10 @@ std::vector<std::uint32_t> TableOf(GpImage* picture) {
     return table;
 }
 
-// A BITMAPINFO with room for a full colour table or the 16-bit masks.
+// A BITMAPINFO with room for a full color table or the 16-bit masks.
 struct DibInfo {
     BITMAPINFOHEADER header;
-    RGBQUAD colours[256];
+    RGBQUAD colors[256];
 };
 
 DibInfo MakeDibInfo(int width, int height, PixelFormat format,
@@ -75,12 +75,12 @@ DibInfo MakeDibInfo(int width, int height, PixelFormat format,
     if (info.header.biBitCount <= 8) {
         info.header.biClrUsed = static_cast<DWORD>(std::min<size_t>(table.size(), 256));
         for (size_t i = 0; i < info.header.biClrUsed; ++i) {
-            info.colours[i] = RGBQUAD{static_cast<BYTE>(table[i]), static_cast<BYTE>(table[i] >> 8),
-                                      static_cast<BYTE>(table[i] >> 16), 0};
+            info.colors[i] = RGBQUAD{static_cast<BYTE>(table[i]), static_cast<BYTE>(table[i] >> 8),
+                                     static_cast<BYTE>(table[i] >> 16), 0};
         }
     } else if (info.header.biBitCount == 16) {
         info.header.biCompression = BI_BITFIELDS;
-        auto* masks = reinterpret_cast<DWORD*>(info.colours);
+        auto* masks = reinterpret_cast<DWORD*>(info.colors);
         const bool wideGreen = format == PixelFormat16bppRGB565;
         masks[0] = wideGreen ? 0xF800 : 0x7C00;
         masks[1] = wideGreen ? 0x07E0 : 0x03E0;

@@ -8,16 +8,16 @@ void SampleNearest(const PixelRows& source, const RECT& target, const CanvasBits
     if (right <= left || target.bottom <= target.top) return;
     const std::vector<int> columns =
         NearestSourcePixels(target.left, target.right - target.left, 0, source.width, left, right);
-    std::vector<std::uint32_t> colours(columns.size());
+    std::vector<std::uint32_t> colors(columns.size());
     int y = std::max<int>(target.top, 0);
     for (const int sourceRow : SampledRows(source.height, target, canvas)) {
-        SampleRow(source.layout, source.row(sourceRow), source.table, columns, colours.data());
+        SampleRow(source.layout, source.row(sourceRow), source.table, columns, colors.data());
         BYTE* out =
             canvas.bits + static_cast<size_t>(canvas.height - 1 - y++) * canvas.stride + 3 * left;
-        for (const std::uint32_t colour : colours) {
-            *out++ = static_cast<BYTE>(colour);
-            *out++ = static_cast<BYTE>(colour >> 8);
-            *out++ = static_cast<BYTE>(colour >> 16);
+        for (const std::uint32_t color : colors) {
+            *out++ = static_cast<BYTE>(color);
+            *out++ = static_cast<BYTE>(color >> 8);
+            *out++ = static_cast<BYTE>(color >> 16);
         }
     }
 }

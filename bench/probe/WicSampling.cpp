@@ -59,7 +59,7 @@ bool NativeFormatOf(const WICPixelFormatGUID& format, NativeFormat* native) {
     return false;
 }
 
-// The colour table (0x00RRGGBB) of an indexed, black-and-white or grey frame.
+// The color table (0x00RRGGBB) of an indexed, black-and-white or grey frame.
 std::vector<std::uint32_t> TableOf(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame,
                                    const WICPixelFormatGUID& format) {
     std::vector<std::uint32_t> table;
@@ -74,9 +74,9 @@ std::vector<std::uint32_t> TableOf(IWICImagingFactory* factory, IWICBitmapFrameD
         FAILED(frame->CopyPalette(palette.Get())) || FAILED(palette.Get()->GetColorCount(&count))) {
         return table;
     }
-    std::vector<WICColor> colours(count);
-    palette.Get()->GetColors(count, colours.data(), &count);
-    for (const WICColor c : colours) table.push_back(c & 0xFFFFFFu);
+    std::vector<WICColor> colors(count);
+    palette.Get()->GetColors(count, colors.data(), &count);
+    for (const WICColor c : colors) table.push_back(c & 0xFFFFFFu);
     return table;
 }
 

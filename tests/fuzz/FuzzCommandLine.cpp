@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/CommandLineOptions.h"
-#include "app/RunMode.h"
 #include "tests/logic/FakeCodePage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,5 +1,5 @@
 // Which BMP files can be read row by row from the file, and where their
-// rows and colour tables lie.
+// rows and color tables lie.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ struct Header {
     std::uint32_t planes = 1;
     std::uint32_t bitCount = 24;
     std::uint32_t compression = 0;
-    std::uint32_t coloursUsed = 0;
+    std::uint32_t colorsUsed = 0;
     std::uint32_t pixelOffset = 54;
 };
 
@@ -36,7 +36,7 @@ std::string Headers(const Header& h) {
     Put(bytes, 26, h.planes, 2);
     Put(bytes, 28, h.bitCount, 2);
     Put(bytes, 30, h.compression, 4);
-    Put(bytes, 46, h.coloursUsed, 4);
+    Put(bytes, 46, h.colorsUsed, 4);
     return bytes;
 }
 
@@ -53,7 +53,7 @@ TEST(BmpFile, PlainFilesGiveTheirRowLayout) {
         PixelLayout layout;
         int height;
         bool bottomUp;
-        std::uint32_t stride, colourCount;
+        std::uint32_t stride, colorCount;
     };
     const Case cases[] = {
         {"24-bit, padded rows", {}, 54 + 3 * 32, PixelLayout::Bgr24, 3, true, 32, 0},
@@ -67,7 +67,7 @@ TEST(BmpFile, PlainFilesGiveTheirRowLayout) {
          true,
          8,
          2},
-        {"4-bit, three colours",
+        {"4-bit, three colors",
          {40, 9, 1, 1, 4, 0, 3, 66},
          66 + 8,
          PixelLayout::Indexed4,
@@ -88,8 +88,8 @@ TEST(BmpFile, PlainFilesGiveTheirRowLayout) {
         EXPECT_EQ(rows->bottomUp, c.bottomUp);
         EXPECT_EQ(rows->layout, c.layout);
         EXPECT_EQ(rows->stride, c.stride);
-        EXPECT_EQ(rows->colourCount, c.colourCount);
-        EXPECT_EQ(rows->colourTableOffset, 14 + c.header.headerSize);
+        EXPECT_EQ(rows->colorCount, c.colorCount);
+        EXPECT_EQ(rows->colorTableOffset, 14 + c.header.headerSize);
         EXPECT_EQ(rows->pixelOffset, c.header.pixelOffset);
     }
 }
@@ -124,8 +124,8 @@ TEST(BmpFile, OtherFilesAreLeftToTheDecoders) {
         {"run-length coded", {40, 10, 3, 1, 8, 1, 0, 1078}, 10000},
         {"bit fields", {40, 10, 3, 1, 32, 3, 0, 66}, 1000},
         {"PNG inside", {40, 10, 3, 1, 0, 5}, 1000},
-        {"more colours than the depth has", {40, 8, 1, 1, 1, 0, 3, 66}, 1000},
-        {"pixels inside the colour table", {40, 8, 1, 1, 8, 0, 0, 54}, 10000},
+        {"more colors than the depth has", {40, 8, 1, 1, 1, 0, 3, 66}, 1000},
+        {"pixels inside the color table", {40, 8, 1, 1, 8, 0, 0, 54}, 10000},
         {"pixels beyond the file", {40, 1, 1, 1, 24, 0, 0, 2000}, 1000},
         // Sizes whose product would overflow 64 bits if taken at face value.
         {"widest and tallest", {40, INT32_MAX, INT32_MAX, 1, 32}, UINT64_MAX / 2},
@@ -142,9 +142,9 @@ TEST(BmpFile, OtherFilesAreLeftToTheDecoders) {
     EXPECT_FALSE(Rows(bytes, 1000).has_value());
 }
 
-TEST(BmpFile, ColourTableDropsTheFourthByte) {
+TEST(BmpFile, ColorTableDropsTheFourthByte) {
     const std::uint8_t entries[] = {0x01, 0x02, 0x03, 0xFF, 0x10, 0x20, 0x30, 0x00};
-    EXPECT_EQ(BmpColourTable(entries, 2), (std::vector<std::uint32_t>{0x030201, 0x302010}));
+    EXPECT_EQ(BmpColorTable(entries, 2), (std::vector<std::uint32_t>{0x030201, 0x302010}));
 }
 
 }  // namespace

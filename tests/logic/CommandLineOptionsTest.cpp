@@ -4,7 +4,6 @@
 
 #include <initializer_list>
 
-#include "app/RunMode.h"
 #include "tests/logic/FakeCodePage.h"
 
 namespace {

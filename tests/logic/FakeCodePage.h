@@ -5,6 +5,7 @@
 // text that ends in a lone lead byte, so the fallback path is reachable.
 
 #include "windows/CodePage.h"
+#include "tests/support/ShiftJis.h"
 
 class FakeDoubleByteCodePage final : public CodePage {
 public:
@@ -37,9 +38,3 @@ public:
         return upper;
     }
 };
-
-// Shift-JIS "表" (0x95 0x5C) and "ソ" (0x83 0x5C): the trail byte is "\".
-inline constexpr char kSjisHyou[] = "\x95\x5C";
-inline constexpr char kSjisSo[] = "\x83\x5C";
-// A trail byte that is "|" (0x7C): 0x81 0x7C.
-inline constexpr char kSjisWithBar[] = "\x81\x7C";

@@ -71,7 +71,7 @@ TEST(NearestSourcePixels, StaysInsideTheSourceForLargeExtents) {
     EXPECT_EQ(wide, (std::vector<int>{2}));
 }
 
-TEST(SampleRow, ReadsEveryLayoutInItsStoredColours) {
+TEST(SampleRow, ReadsEveryLayoutInItsStoredColors) {
     const std::vector<std::uint32_t> table = {0xFF0000, 0x00FF00, 0x0000FF};
     std::uint32_t out[4] = {};
 
@@ -106,7 +106,7 @@ TEST(SampleRow, ReadsEveryLayoutInItsStoredColours) {
     EXPECT_EQ(out[0], 0x060504u);
     EXPECT_EQ(out[1], 0x030201u);
 
-    // The fourth byte, alpha or not, never changes the colour.
+    // The fourth byte, alpha or not, never changes the color.
     const std::uint8_t bgra[] = {0xFF, 0xFF, 0xFF, 0x00, 0x10, 0x20, 0x30, 0xFF};
     SampleRow(PixelLayout::Bgrx32, bgra, {}, {0, 1}, out);
     EXPECT_EQ(out[0], 0xFFFFFFu);

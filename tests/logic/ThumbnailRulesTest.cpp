@@ -1,13 +1,10 @@
 // The thumbnail job's pure rules: where it reads and writes, the size
-// setting, where the picture goes on the canvas, the failure exit code.
+// setting, where the picture goes on the canvas.
 
 #include <gtest/gtest.h>
 
 #include "tests/logic/FakeCodePage.h"
-#include "thumbnail/FitRectangle.h"
-#include "thumbnail/LoadFailureExitCode.h"
-#include "thumbnail/ThumbnailPaths.h"
-#include "thumbnail/ThumbnailSize.h"
+#include "thumbnail/ThumbnailRules.h"
 
 namespace {
 
@@ -160,13 +157,6 @@ TEST(FitPictureOnCanvas, HugePicturesDoNotOverflow) {
     EXPECT_EQ(MulDivRounded(2000000000, 120, 2000000000), 120);
     EXPECT_EQ(MulDivRounded(3, 1, 2), 2);  // halves go up
     EXPECT_EQ(MulDivRounded(5, 1, 4), 1);
-}
-
-TEST(LoadFailureExitCode, SetsBit31OverTheLastError) {
-    EXPECT_EQ(LoadFailureExitCode(2), 0x80000002u);
-    EXPECT_EQ(LoadFailureExitCode(3), 0x80000003u);
-    EXPECT_EQ(LoadFailureExitCode(0), 0x80000001u);
-    EXPECT_EQ(LoadFailureExitCode(0x80070005u), 0x80070005u);
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 // second byte of a double-byte character can be 0x5C "\" or 0x7C "|".
 
 #include "tests/registration/RegistrationFixture.h"
+#include "tests/support/ShiftJis.h"
 
 namespace {
 
-// Shift-JIS: 表 (0x95 0x5C) and ソ (0x83 0x5C) end in "\", − (0x81 0x7C) in "|".
-const std::string kHyou = "\x95\x5C";
-const std::string kSo = "\x83\x5C";
-const std::string kMinus = "\x81\x7C";
+const std::string kHyou = kSjisHyou;
+const std::string kSo = kSjisSo;
+const std::string kMinus = kSjisWithBar;
 
 class CodePage932 : public Registration {
 protected:

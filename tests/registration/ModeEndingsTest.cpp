@@ -61,21 +61,8 @@ TEST_F(Registration, PluginNamesThatReachOutOfPluginsAreRefused) {
     WriteFileBytes(folder + "\\Plugins\\a.ini", "a");
     const auto before = TreeContents(root_.Path());
 
-    const char* const names[] = {
-        "..\\..\\victim",
-        "..\\victim",
-        "..",
-        ".",
-        "a/b",
-        "C:victim",
-        "*",
-        "a?",
-        "a<b",
-        "a>b",
-        "a|b",
-        "a\x01",
-        "\\victim",
-    };
+    // One of each kind; the pure rules' test has the whole table.
+    const char* const names[] = {"..\\..\\victim", "..", "a/b", "C:victim", "a|b"};
     for (const char* mode : kModes) {
         for (const char* name : names) {
             SCOPED_TRACE(std::string(mode) + " " + name);

@@ -14,7 +14,7 @@ bool RegisterStandIn(bool registered);
 // Forgets every printer answer and every count.
 void ResetStandIn();
 
-// How the stand-in answers a printer (see tools/korvport-standin/StandInAnswers.h).
+// How the stand-in answers a printer (see tests/korvport-standin/StandInAnswers.h).
 struct StandInAnswer {
     std::string kind = "text";  // text, null, dispatch, error, exception, failure
     std::string folder;         // the folder text, as bytes in the ANSI code page

@@ -12,13 +12,14 @@
 #include "tests/support/TestProcess.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/UiDriver.h"
+#include "settings/ThumbrixDlgResource.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-constexpr int kSizeBox = 1000;
-constexpr int kFolderBox = 1001;
+constexpr int kSizeBox = IDC_THUMBNAIL_SIZE;
+constexpr int kFolderBox = IDC_THUMBNAIL_FOLDER;
 const std::vector<std::string> kSizeEntries{"60x60", "80x80", "120x120"};
 
 // One configure run: the program started with the arguments, and its dialog.

@@ -47,7 +47,7 @@ std::string ClaimHugeSize(const std::string& name, std::string bytes) {
     } else if (name == "gif") {
         PutLittleEndian(bytes, 6, kClaimedSide, 2);
         PutLittleEndian(bytes, 8, kClaimedSide, 2);
-        const std::size_t image = bytes.find(',', 13 + 768);  // after the colour table
+        const std::size_t image = bytes.find(',', 13 + 768);  // after the color table
         PutLittleEndian(bytes, image + 5, kClaimedSide, 2);
         PutLittleEndian(bytes, image + 7, kClaimedSide, 2);
     } else if (name == "jpg") {

@@ -7,11 +7,12 @@
 #include "tests/support/TestFiles.h"
 #include "tests/thumbnail/PictureFiles.h"
 #include "tests/thumbnail/ThumbnailRun.h"
+#include "tests/support/ShiftJis.h"
 
 namespace {
 
-const std::string kHyou = "\x95\x5C";  // 表
-const std::string kSo = "\x83\x5C";    // ソ
+const std::string kHyou = kSjisHyou;
+const std::string kSo = kSjisSo;
 
 TEST(CodePage932, TrailBytesOfNamesStayWhole) {
     ASSERT_EQ(GetACP(), 932u) << "run with LC_ALL=ja_JP.UTF-8";

@@ -64,7 +64,7 @@ TEST(Image, HoldsEachDecodedFormatInItsLayout) {
         const char* file;
         int width, height, bpp;
         bool alpha;
-        std::vector<std::uint32_t> tableStart;  // the first entries of the colour table
+        std::vector<std::uint32_t> tableStart;  // the first entries of the color table
         bool anyOrder;
     };
     const Case cases[] = {
@@ -75,7 +75,7 @@ TEST(Image, HoldsEachDecodedFormatInItsLayout) {
         {"lzw.tif", 40, 30, 24, false, {}, false},
         // Which of black and white comes first is the decoder's choice.
         {"fax.tif", 50, 20, 1, false, {0x000000, 0xFFFFFF}, true},
-        // The transparent entry keeps its colour; only alpha is dropped.
+        // The transparent entry keeps its color; only alpha is dropped.
         {"still.gif", 12, 8, 8, false, {0x000000, 0xFF0000, 0x00FF00}, false},
     };
     for (const Case& c : cases) {
@@ -98,14 +98,14 @@ TEST(Image, HoldsEachDecodedFormatInItsLayout) {
     }
 }
 
-TEST(Image, LoadFailureLeavesItEmptyWithTheCauseInTheLastError) {
+TEST(Image, LoadFailureLeavesItEmptyAndSaysWhy) {
     TempFolder folder;
     WriteFileBytes(folder / "empty.png", "");
     WriteFileBytes(folder / "letter.txt", "Dear printer,\r\nthis is no picture.\r\n");
     CreateDirectoryA((folder / "sub.tif").c_str(), nullptr);
     struct Case {
         std::string path;
-        DWORD lastError;
+        DWORD cause;
     };
     const Case cases[] = {
         {folder / "missing.tif", ERROR_FILE_NOT_FOUND},
@@ -118,9 +118,9 @@ TEST(Image, LoadFailureLeavesItEmptyWithTheCauseInTheLastError) {
         SCOPED_TRACE(c.path);
         CImage image;
         ASSERT_EQ(image.Create(4, 4, 24), true);
-        SetLastError(12345);
-        EXPECT_LT(image.Load(c.path), 0);
-        EXPECT_EQ(GetLastError(), c.lastError);
+        DWORD cause = 12345;
+        EXPECT_LT(image.Load(c.path, &cause), 0);
+        EXPECT_EQ(cause, c.cause);
         EXPECT_TRUE(image.IsNull());
         EXPECT_EQ(image.GetDC(), nullptr);
     }
@@ -147,7 +147,7 @@ TEST(Image, FirstPageAndFirstFrame) {
     EXPECT_EQ(pages.GetHeight(), 30);
 }
 
-// Each canvas pixel must show exactly the colour of the source pixel under
+// Each canvas pixel must show exactly the color of the source pixel under
 // its centre: a source whose every pixel tells its own position proves it.
 TEST(Image, StretchCopiesNearestPixelsUnchanged) {
     TempFolder folder;
@@ -199,9 +199,9 @@ TEST(Image, OnePixelLinesSurviveOnlyWhereSampled) {
     }
 }
 
-TEST(Image, StretchShowsTheStoredColours) {
+TEST(Image, StretchShowsTheStoredColors) {
     TempFolder folder;
-    // Colour table entries, not black and white.
+    // Color table entries, not black and white.
     Write(folder, "table.bmp",
           Bmp1Bit(16, 16, 0xFF0000, 0x0000FF, [](int x, int) { return x >= 8; }));
     // Transparent pixels show what they store: white on the left, red on the right.
@@ -211,7 +211,7 @@ TEST(Image, StretchShowsTheStoredColours) {
                                       return x < 8 ? 0x00FFFFFFu : 0x00FF0000u;
                                   }),
                           folder / "clear.png"));
-    // The transparent colour of a GIF is stored as black.
+    // The transparent color of a GIF is stored as black.
     std::vector<std::uint8_t> indices(256, 2);
     for (int i = 0; i < 128; ++i) indices[i] = 0;
     Write(folder, "clear.gif", GifFile(16, 16, {0x000000, 0xFF0000, 0x0000FF}, {{indices, 0}}));
@@ -249,7 +249,7 @@ TEST(Image, StretchShowsTheStoredColours) {
 
 // An uncompressed BMP is read row by row from the file, not decoded: held
 // and drawn exactly as the platform's own decode of the same file, in
-// layout, colour table and every canvas pixel.
+// layout, color table and every canvas pixel.
 TEST(Image, UncompressedBmpMatchesThePlatformsDecode) {
     TempFolder folder;
     const auto mixed = [](int x, int y) {
@@ -288,7 +288,7 @@ TEST(Image, UncompressedBmpMatchesThePlatformsDecode) {
         std::vector<std::uint32_t> table;
         const Picture decoded = ReadPicture(path, &format, &table);
         ASSERT_EQ(decoded.width, c.width);
-        for (std::uint32_t& colour : table) colour &= 0x00FFFFFF;
+        for (std::uint32_t& color : table) color &= 0x00FFFFFF;
 
         CImage image;
         ASSERT_EQ(image.Load(path), S_OK);
@@ -371,6 +371,53 @@ TEST(Image, LoadedPictureCanBeMirroredAndDrawnOn) {
     EXPECT_EQ(drawn.At(1, 1), kBlue);
 }
 
+// 16-bit pixels are widened to 8 bits a channel on every way out: saved as
+// decoded, sampled directly, mirrored through GDI, and saved from GDI's copy.
+TEST(Image, SixteenBitBitFieldsDrawMirrorAndSave) {
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> masks;
+        std::uint32_t red, green;  // the stored words
+    };
+    const Case cases[] = {
+        {"555.bmp", {0x7C00, 0x03E0, 0x001F}, 0x7C00, 0x03E0},
+        {"565.bmp", {0xF800, 0x07E0, 0x001F}, 0xF800, 0x07E0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpPicture bmp{16, 16, 16, false, {}, [&](int x, int) { return x < 8 ? c.red : c.green; }};
+        bmp.masks = c.masks;
+        CImage image;
+        ASSERT_EQ(image.Load(Write(folder, c.name, BmpFile(bmp))), S_OK);
+        // Wine's decoder turns 565 bit fields into 32-bit pixels; GDI+ on
+        // Windows keeps them at 16 bits.
+        if (c.masks[1] == 0x03E0) {
+            EXPECT_EQ(image.GetBPP(), 16);
+        } else {
+            EXPECT_TRUE(image.GetBPP() == 16 || image.GetBPP() == 32) << image.GetBPP();
+        }
+
+        ASSERT_EQ(image.Save(folder / "decoded.png"), S_OK);
+        const Picture decoded = ReadPicture(folder / "decoded.png");
+        EXPECT_EQ(decoded.At(2, 2), kRed);
+        EXPECT_EQ(decoded.At(12, 2), kGreen);
+
+        const Picture sampled = DrawOnCanvas(image, 8, 8, RECT{0, 0, 8, 8}, folder);
+        EXPECT_EQ(sampled.At(1, 4), kRed);
+        EXPECT_EQ(sampled.At(6, 4), kGreen);
+
+        const Picture mirrored = DrawOnCanvas(image, 8, 8, RECT{8, 0, 0, 8}, folder);
+        EXPECT_EQ(mirrored.At(1, 4), kGreen);
+        EXPECT_EQ(mirrored.At(6, 4), kRed);
+
+        ASSERT_EQ(image.Save(folder / "copied.png"), S_OK);
+        const Picture copied = ReadPicture(folder / "copied.png");
+        EXPECT_EQ(copied.At(2, 2), kRed);
+        EXPECT_EQ(copied.At(12, 2), kGreen);
+    }
+}
+
 TEST(Image, CreateGivesABlackCanvasAndGetDcIsCounted) {
     TempFolder folder;
     CImage canvas;
@@ -438,7 +485,7 @@ TEST(Image, SaveChoosesTheEncoderByTheExtension) {
     EXPECT_EQ(canvas.Save(folder / "thumb.jpg", png), S_OK);
     EXPECT_EQ(ReadFileBytes(folder / "thumb.jpg").substr(0, 4), "\x89PNG");
 
-    // The canvas is written as a 24-bit colour JPEG of its size.
+    // The canvas is written as a 24-bit color JPEG of its size.
     std::int32_t format = 0;
     const Picture jpeg = ReadPicture(folder / "thumb.jpeg", &format);
     EXPECT_EQ(jpeg.width, 30);

@@ -164,17 +164,17 @@ struct TiffEntry {
 
 }  // namespace
 
-Picture::Picture(int w, int h, std::uint32_t colour)
-    : width(w), height(h), argb(static_cast<std::size_t>(w) * h, colour) {}
+Picture::Picture(int w, int h, std::uint32_t color)
+    : width(w), height(h), argb(static_cast<std::size_t>(w) * h, color) {}
 
-Picture::Picture(int w, int h, const std::function<std::uint32_t(int, int)>& colourAt)
+Picture::Picture(int w, int h, const std::function<std::uint32_t(int, int)>& colorAt)
     : Picture(w, h) {
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) argb[static_cast<std::size_t>(y) * w + x] = colourAt(x, y);
+        for (int x = 0; x < w; ++x) argb[static_cast<std::size_t>(y) * w + x] = colorAt(x, y);
     }
 }
 
-static std::vector<std::uint32_t> ColourTableOf(GpBitmap* bitmap) {
+static std::vector<std::uint32_t> ColorTableOf(GpBitmap* bitmap) {
     INT bytes = 0;
     if (GdipGetImagePaletteSize(bitmap, &bytes) != Ok ||
         bytes < static_cast<INT>(sizeof(ColorPalette))) {
@@ -200,7 +200,7 @@ Picture ReadPicture(const std::string& path, std::int32_t* format,
     if (format != nullptr) *format = decoded;
     if (table != nullptr)
         *table =
-            IsIndexedPixelFormat(decoded) ? ColourTableOf(bitmap) : std::vector<std::uint32_t>();
+            IsIndexedPixelFormat(decoded) ? ColorTableOf(bitmap) : std::vector<std::uint32_t>();
     const GpRect all(0, 0, static_cast<INT>(width), static_cast<INT>(height));
     BitmapData data = {};
     if (GdipBitmapLockBits(bitmap, &all, ImageLockModeRead, PixelFormat32bppARGB, &data) == Ok) {
@@ -266,7 +266,8 @@ std::string BmpFile(const BmpPicture& picture) {
     const std::uint32_t imageBytes = stride * static_cast<std::uint32_t>(picture.height);
     const std::uint32_t tableBytes = 4 * static_cast<std::uint32_t>(picture.table.size());
     std::string out = "BM";
-    const std::uint32_t pixelOffset = 14 + picture.headerSize + tableBytes;
+    const std::uint32_t maskBytes = 4 * static_cast<std::uint32_t>(picture.masks.size());
+    const std::uint32_t pixelOffset = 14 + picture.headerSize + maskBytes + tableBytes;
     Put32(out, pixelOffset + imageBytes);
     Put32(out, 0);
     Put32(out, pixelOffset);
@@ -275,14 +276,15 @@ std::string BmpFile(const BmpPicture& picture) {
     Put32(out, static_cast<std::uint32_t>(picture.topDown ? -picture.height : picture.height));
     Put16(out, 1);
     Put16(out, static_cast<unsigned>(bits));
-    Put32(out, 0);  // BI_RGB
+    Put32(out, picture.masks.empty() ? 0 : 3);  // BI_RGB or BI_BITFIELDS
     Put32(out, imageBytes);
     Put32(out, 2835);
     Put32(out, 2835);
     Put32(out, static_cast<std::uint32_t>(picture.table.size()));
     Put32(out, 0);
     out.resize(14 + picture.headerSize, '\0');
-    for (const std::uint32_t colour : picture.table) Put32(out, colour & 0xFFFFFF);  // B, G, R, 0
+    for (const std::uint32_t mask : picture.masks) Put32(out, mask);
+    for (const std::uint32_t color : picture.table) Put32(out, color & 0xFFFFFF);  // B, G, R, 0
     for (int row = 0; row < picture.height; ++row) {
         const int y = picture.topDown ? row : picture.height - 1 - row;
         std::string line(stride, '\0');
@@ -302,9 +304,9 @@ std::string BmpFile(const BmpPicture& picture) {
     return out;
 }
 
-std::string Bmp1Bit(int width, int height, std::uint32_t colour0, std::uint32_t colour1,
+std::string Bmp1Bit(int width, int height, std::uint32_t color0, std::uint32_t color1,
                     const std::function<bool(int, int)>& ink) {
-    return BmpFile({width, height, 1, false, {colour0, colour1}, [&](int x, int y) {
+    return BmpFile({width, height, 1, false, {color0, color1}, [&](int x, int y) {
                         return ink(x, y) ? 1u : 0u;
                     }});
 }
@@ -374,7 +376,7 @@ std::string GifFile(int width, int height, const std::vector<std::uint32_t>& tab
     std::string out = "GIF89a";
     Put16(out, static_cast<unsigned>(width));
     Put16(out, static_cast<unsigned>(height));
-    out.push_back(static_cast<char>(0xF7));  // global table of 256 entries, 8-bit colour
+    out.push_back(static_cast<char>(0xF7));  // global table of 256 entries, 8-bit color
     out.push_back('\0');                     // background index
     out.push_back('\0');
     for (int i = 0; i < 256; ++i) {

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures for the tests, made by the tests: through the platform's
 // encoders where they can make what is needed, byte by byte where they
-// cannot (CCITT G4 and LZW TIFF, several pages or frames, a colour table of
+// cannot (CCITT G4 and LZW TIFF, several pages or frames, a color table of
 // our choosing). Read back through the platform's decoder, independently of
 // the picture object under test.
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-// Colours as 0xAARRGGBB.
+// Colors as 0xAARRGGBB.
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::uint32_t kRed = 0xFFFF0000;
@@ -25,14 +25,14 @@ struct Picture {
     std::vector<std::uint32_t> argb;  // rows top to bottom
 
     Picture() = default;
-    Picture(int w, int h, std::uint32_t colour = kWhite);
-    Picture(int w, int h, const std::function<std::uint32_t(int x, int y)>& colourAt);
+    Picture(int w, int h, std::uint32_t color = kWhite);
+    Picture(int w, int h, const std::function<std::uint32_t(int x, int y)>& colorAt);
     std::uint32_t At(int x, int y) const { return argb[static_cast<std::size_t>(y) * width + x]; }
     bool Empty() const { return width == 0; }
 };
 
 // Decoded by the platform, as 32-bit ARGB; empty when it cannot be read.
-// format receives the decoded pixel format, table the colour table
+// format receives the decoded pixel format, table the color table
 // (0xAARRGGBB; empty for none).
 Picture ReadPicture(const std::string& path, std::int32_t* format = nullptr,
                     std::vector<std::uint32_t>* table = nullptr);
@@ -45,21 +45,22 @@ bool EncodePng(const Picture& picture, const std::string& path);   // 32-bit wit
 bool EncodeJpeg(const Picture& picture, const std::string& path);  // 24-bit
 bool EncodeBmp(const Picture& picture, const std::string& path);   // 24-bit
 
-// An uncompressed BMP (BI_RGB). value(x, y) is the colour table index for 1,
-// 4 and 8 bits, else 0xAARRGGBB (alpha stored in the fourth byte of a 32-bit
-// pixel).
+// An uncompressed BMP, BI_RGB, or BI_BITFIELDS with three masks. value(x, y)
+// is the color table index for 1, 4 and 8 bits, the stored word for 16 bits,
+// else 0xAARRGGBB (alpha stored in the fourth byte of a 32-bit pixel).
 struct BmpPicture {
     int width = 0, height = 0;
     int bitCount = 24;
     bool topDown = false;
     std::vector<std::uint32_t> table;  // 0x00RRGGBB; written as biClrUsed entries
     std::function<std::uint32_t(int x, int y)> value;
-    std::uint32_t headerSize = 40;  // 124: a V5 header, its fields after the first 40 zero
+    std::uint32_t headerSize = 40;     // 124: a V5 header, its fields after the first 40 zero
+    std::vector<std::uint32_t> masks;  // red, green, blue: BI_BITFIELDS behind a 40-byte header
 };
 std::string BmpFile(const BmpPicture& picture);
 
-// A 1-bit BMP with the given two-entry colour table; ink(x, y) picks entry 1.
-std::string Bmp1Bit(int width, int height, std::uint32_t colour0, std::uint32_t colour1,
+// A 1-bit BMP with the given two-entry color table; ink(x, y) picks entry 1.
+std::string Bmp1Bit(int width, int height, std::uint32_t color0, std::uint32_t color1,
                     const std::function<bool(int x, int y)>& ink);
 
 // A TIFF page: RGB compressed with LZW, or bilevel compressed with CCITT G4
@@ -72,8 +73,8 @@ struct TiffPage {
 };
 std::string TiffFile(const std::vector<TiffPage>& pages);
 
-// A GIF with a 256-entry colour table; each frame's pixels index into it.
-// transparentIndex < 0: no transparent colour.
+// A GIF with a 256-entry color table; each frame's pixels index into it.
+// transparentIndex < 0: no transparent color.
 struct GifFrame {
     std::vector<std::uint8_t> indices;  // width * height, rows top to bottom
     int transparentIndex = -1;
@@ -81,5 +82,5 @@ struct GifFrame {
 std::string GifFile(int width, int height, const std::vector<std::uint32_t>& table,
                     const std::vector<GifFrame>& frames);
 
-// True when the colours differ by at most tolerance in every channel.
+// True when the colors differ by at most tolerance in every channel.
 bool Near(std::uint32_t a, std::uint32_t b, int tolerance);

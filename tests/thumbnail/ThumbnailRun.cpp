@@ -8,13 +8,7 @@ void DeleteSettings() { DeleteRegistryTree(HKEY_CURRENT_USER, kSettingsKeyPath);
 bool SettingsKeyExists() { return RegistryKeyExists(HKEY_CURRENT_USER, kSettingsKeyPath); }
 
 void WriteRawSetting(const char* name, DWORD type, const std::string& bytes) {
-    UniqueRegKey key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                        key.Put(), nullptr) != ERROR_SUCCESS) {
-        return;
-    }
-    RegSetValueExA(key.Get(), name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
-                   static_cast<DWORD>(bytes.size()));
+    WriteRegistryValue(HKEY_CURRENT_USER, kSettingsKeyPath, name, RegistryValue{type, bytes});
 }
 
 void WriteSettings(const std::optional<std::string>& folder,

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,26 +27,14 @@ public:
     std::string caption;
 
 protected:
-    const CommandMap* GetCommandMap() const override {
-        static const CommandEntry entries[] = {
-            {kOtherButton, BN_CLICKED, &Call<RecordingDialog, &RecordingDialog::OnOther>},
-        };
-        static const CommandMap map = {ModalDialog::GetCommandMap(), entries, std::size(entries)};
-        return &map;
-    }
-
-    void DoDataExchange(DataExchange& exchange) override {
-        exchange.Control(kCombo, combo_);
-        events.push_back(exchange.Saving() ? "save" : "load");
-    }
-
     bool OnInitDialog() override {
         events.push_back("init");
         caption = Window(Handle()).Text();
-        const LRESULT count = combo_.Send(CB_GETCOUNT);
+        const Window combo = Item(kCombo);
+        const LRESULT count = combo.Send(CB_GETCOUNT);
         for (LRESULT i = 0; i < count; ++i) {
             char text[16] = {};
-            combo_.Send(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            combo.Send(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
             entries.push_back(text);
         }
         for (int command : commands_) {
@@ -56,24 +43,31 @@ protected:
         return true;
     }
 
-private:
-    void OnOther() { events.push_back("other"); }
+    void OnOK() override {
+        events.push_back("ok");
+        ModalDialog::OnOK();
+    }
 
+    void OnCancel() override {
+        events.push_back("cancel");
+        ModalDialog::OnCancel();
+    }
+
+private:
     std::vector<int> commands_;
-    ComboBox combo_;
 };
 
-TEST(ModalDialog, FillsListsBindsControlsAndRoutesCommands) {
-    // A command that no table lists is dropped; the own handler runs; OK ends
-    // through the base after the saving exchange.
+TEST(ModalDialog, FillsListsAndRoutesOkAndCancel) {
+    // Other commands are left to the platform; OK and Cancel reach their
+    // hooks, whose base versions end the dialog.
     RecordingDialog okDialog(kListDialog, {1234, kOtherButton, IDOK});
     EXPECT_EQ(okDialog.DoModal(), IDOK);
     EXPECT_EQ(okDialog.entries, (std::vector<std::string>{"b", "a", "c1"}));  // unsorted, in order
-    EXPECT_EQ(okDialog.events, (std::vector<std::string>{"load", "init", "other", "save"}));
+    EXPECT_EQ(okDialog.events, (std::vector<std::string>{"init", "ok"}));
 
     RecordingDialog cancelDialog(kListDialog, {IDCANCEL});
     EXPECT_EQ(cancelDialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(cancelDialog.events, (std::vector<std::string>{"load", "init"}));
+    EXPECT_EQ(cancelDialog.events, (std::vector<std::string>{"init", "cancel"}));
 }
 
 TEST(ModalDialog, EndsAtOnceWhenTheTemplateOrAListEntryFails) {

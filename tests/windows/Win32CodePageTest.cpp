@@ -6,6 +6,7 @@
 
 #include "app/CommandLineOptions.h"
 #include "windows/AnsiText.h"
+#include "tests/support/ShiftJis.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
 };
 
 // 表 is 0x95 0x5C and ソ is 0x83 0x5C in Shift-JIS: the trail byte is "\".
-const std::string kHyou = "\x95\x5C";
+const std::string kHyou = kSjisHyou;
 const std::string kSo = "\x83\x5C";
 
 TEST_F(CodePage932, TrailBytesStayPartOfTheirCharacter) {

@@ -1,4 +1,4 @@
-#include "tools/korvport-standin/StandInAnswers.h"
+#include "tests/korvport-standin/StandInAnswers.h"
 
 #include <vector>
 

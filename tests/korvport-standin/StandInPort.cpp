@@ -1,9 +1,9 @@
-#include "tools/korvport-standin/StandInPort.h"
+#include "tests/korvport-standin/StandInPort.h"
 
 #include <string>
 
-#include "tools/korvport-standin/StandInAnswers.h"
-#include "tools/korvport-standin/StandInServer.h"
+#include "tests/korvport-standin/StandInAnswers.h"
+#include "tests/korvport-standin/StandInServer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "windows/Win32Handles.h"
-#include "tools/korvport-standin/StandInServer.h"
+#include "tests/korvport-standin/StandInServer.h"
 
 namespace {
 

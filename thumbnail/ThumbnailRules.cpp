@@ -1,6 +1,7 @@
-#include "thumbnail/ThumbnailPaths.h"
+#include "thumbnail/ThumbnailRules.h"
 
 #include "windows/AnsiText.h"
+#include "windows/FormattedInput.h"
 
 std::string SourcePath(const CodePage& cp, const std::string& outputFolder,
                        const std::string& firstOutputFile) {
@@ -33,4 +34,33 @@ std::optional<std::string> ThumbnailPath(const CodePage& cp, const std::string& 
 
 std::string TemporaryThumbnailPath(const std::string& thumbnailFolder, unsigned long processId) {
     return thumbnailFolder + "\\~thumbrix-" + std::to_string(processId) + ".tmp.jpg";
+}
+
+namespace {
+
+bool InRange(int side) { return side > 0 && side <= kMaxThumbnailSide; }
+
+}  // namespace
+
+std::optional<ThumbnailSize> ParseThumbnailSize(std::string_view text) {
+    const std::optional<int> width = ScanDecimal(text);
+    if (!width || text.empty() || text.front() != 'x') return std::nullopt;
+    text.remove_prefix(1);
+    const std::optional<int> height = ScanDecimal(text);
+    if (!height || !InRange(*width) || !InRange(*height)) return std::nullopt;
+    return ThumbnailSize{*width, *height};
+}
+
+int MulDivRounded(int p, int q, int d) {
+    const std::int64_t product = static_cast<std::int64_t>(p) * q;
+    return static_cast<int>((product + d / 2) / d);
+}
+
+CanvasRect FitPictureOnCanvas(int sw, int sh, int w, int h) {
+    if (static_cast<std::int64_t>(sh) * w < static_cast<std::int64_t>(sw) * h) {
+        const int margin = (h - MulDivRounded(sh, w, sw)) / 2;
+        return CanvasRect{0, margin, w, h - margin};
+    }
+    const int margin = (w - MulDivRounded(sw, h, sh)) / 2;
+    return CanvasRect{margin, 0, w - margin, h};
 }

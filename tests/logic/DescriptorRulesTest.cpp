@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "registration/DescriptorPath.h"
-#include "registration/DescriptorText.h"
-#include "registration/PluginName.h"
+#include "registration/DescriptorRules.h"
 #include "tests/logic/FakeCodePage.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The in-process server around StandInPort: its class factory and the
 // entry points that COM looks up in the DLL.
 
-#include "tools/korvport-standin/StandInServer.h"
+#include "tests/korvport-standin/StandInServer.h"
 
 #include <new>
 
-#include "tools/korvport-standin/StandInPort.h"
+#include "tests/korvport-standin/StandInPort.h"
 
 const CLSID kStandInClassId = {
     0xde17f3e5, 0x7d2c, 0x4ed7, {0xb1, 0xef, 0xb5, 0xdb, 0x71, 0x05, 0x76, 0x52}};

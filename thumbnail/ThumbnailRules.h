@@ -1,0 +1,95 @@
+#pragma once
+// The thumbnail job's pure rules: where it reads and writes, the size
+// setting, where the picture goes on the canvas, and the exit code of a run
+// whose source cannot be loaded. Paths are ANSI texts; every search steps
+// whole characters of the code page, so the second byte of a double-byte
+// character is never taken for "\", "/" or ".".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "windows/CodePage.h"
+
+// The output folder and the first output file joined by "\", every doubled
+// "\" then made single (pairs taken from the left: "\\\" becomes "\\").
+std::string SourcePath(const CodePage& cp, const std::string& outputFolder,
+                       const std::string& firstOutputFile);
+
+// The folder setting without its trailing "\" (all of them). Empty means
+// there is no thumbnail folder: the job then makes nothing.
+std::string ThumbnailFolder(const CodePage& cp, const std::string& folderSetting);
+
+// The thumbnail's path in the thumbnail folder: the last component of the
+// first output file name (behind its last "\" or "/"), its extension
+// replaced by "jpg", or ".jpg" added when it has none. Only the name itself
+// is searched for the extension, and a "." at its start does not count, so
+// the thumbnail never lands outside its folder. Nothing when the name is
+// empty (the output file name ends in a separator).
+std::optional<std::string> ThumbnailPath(const CodePage& cp, const std::string& thumbnailFolder,
+                                         const std::string& firstOutputFile);
+
+// A name in the thumbnail folder for encoding the thumbnail before it
+// replaces the old one; unique per process. It ends in ".jpg" like every
+// thumbnail path, because the encoder is chosen by the extension.
+std::string TemporaryThumbnailPath(const std::string& thumbnailFolder, unsigned long processId);
+
+// The size setting, read as the formatted-input pattern "%dx%d" reads it:
+// white space, an optional sign and decimal digits for the width, then a
+// lower-case "x" right behind the digits, then white space, a sign and
+// digits for the height; whatever follows is ignored ("80x80px" is 80 x 80).
+// A number too large for a signed 32-bit integer counts as out of range
+// rather than wrapping around, so "4294967376x80" is refused.
+struct ThumbnailSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The largest thumbnail is 120 x 120 pixels.
+constexpr int kMaxThumbnailSide = 120;
+
+// The size when the text has that form and both sides lie in 1..120.
+std::optional<ThumbnailSize> ParseThumbnailSize(std::string_view text);
+
+// Where the picture goes on the canvas: scaled by one factor for both axes,
+// as large as the canvas allows, centred. The limiting side is chosen from
+// both shapes, so a picture is neither stretched nor cut off whatever the
+// canvas's shape. On a square canvas this is the longer side of the picture.
+struct CanvasRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// MulDiv for non-negative values: p * q / d rounded to the nearest integer,
+// halves upward, with a 64-bit product.
+int MulDivRounded(int p, int q, int d);
+
+// Picture of sw x sh pixels (both at least 1) on a canvas of w x h.
+// When the picture is relatively wider (sh * w < sw * h) the width spans the
+// canvas and its height L = MulDiv(sh, w, sw) is centred: top (h - L) / 2,
+// bottom h minus that. Otherwise the height spans it and the width
+// K = MulDiv(sw, h, sh) is centred the same way. The margins are equal, so
+// the extent drawn is one more than L or K when the remainder is odd; an
+// extent of 0 (a 1000 x 1 picture on 60 x 60) draws nothing.
+CanvasRect FitPictureOnCanvas(int sw, int sh, int w, int h);
+
+// The exit code of a thumbnail run whose source picture cannot be loaded:
+// bit 31 set, the low bits the cause CImage::Load gave, 1 when that is 0.
+// The cause is the file system's own reason when the file cannot be opened:
+//   0x80000002  no such file
+//   0x80000003  no such folder (also a server or share that is not there)
+//   0x80000005  a folder given as the file (an empty file name among them),
+//               or no right to read it
+//   0x80000020  the file is in use and shared with nobody
+//   0x8000007B  a name the file system refuses (wildcards, a trailing "")
+// and when it opened but cannot be decoded:
+//   0x80000001  empty, cut short, damaged, no picture the decoders read, or
+//               a JPEG whose data are far too few for the size it claims
+//   0x80000008  the decoder ran out of memory
+//   0x80000000 | e  the decoder's failing system call left e
+constexpr std::uint32_t LoadFailureExitCode(std::uint32_t cause) {
+    return 0x80000000u | (cause != 0 ? cause : 1u);
+}
