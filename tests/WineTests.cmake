@@ -41,7 +41,7 @@ set(THUMBRIX_CP932_ENVIRONMENT LC_ALL=ja_JP.UTF-8 LOCPATH=${THUMBRIX_LOCALE_DIR}
 
 add_wine_test(win.logic thumbrix_logic_tests.exe)
 foreach(area windows app thumbnail registration settings)
-    include(${CMAKE_CURRENT_SOURCE_DIR}/${area}/wine_tests.cmake OPTIONAL)
+    include(${CMAKE_CURRENT_SOURCE_DIR}/${area}/wine_tests.cmake)
 endforeach()
 
 set(THUMBRIX_WIN32_BUILD_DIR "" CACHE PATH "Build folder of the 32-bit Windows build")
