@@ -54,8 +54,9 @@ struct BmpPicture {
     bool topDown = false;
     std::vector<std::uint32_t> table;  // 0x00RRGGBB; written as biClrUsed entries
     std::function<std::uint32_t(int x, int y)> value;
-    std::uint32_t headerSize = 40;     // 124: a V5 header, its fields after the first 40 zero
-    std::vector<std::uint32_t> masks;  // red, green, blue: BI_BITFIELDS behind a 40-byte header
+    std::uint32_t headerSize = 40;  // 124: a V5 header, its fields after the first 40 zero
+    // Red, green and blue: BI_BITFIELDS, the masks behind a 40-byte header.
+    std::vector<std::uint32_t> masks = {};
 };
 std::string BmpFile(const BmpPicture& picture);
 
