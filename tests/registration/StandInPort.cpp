@@ -6,18 +6,6 @@
 
 namespace {
 
-UniqueRegKey CreateKey(const std::string& path) {
-    UniqueRegKey key;
-    RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                    key.Put(), nullptr);
-    return key;
-}
-
-void SetText(HKEY key, const char* name, const std::string& bytes) {
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(bytes.c_str()),
-                   static_cast<DWORD>(bytes.size() + 1));
-}
-
 DWORD ReadNumber(HKEY key, const char* name) {
     DWORD value = 0;
     DWORD bytes = sizeof(value);
@@ -44,20 +32,21 @@ bool RegisterStandIn(bool registered) {
 void ResetStandIn() { DeleteRegistryTree(HKEY_CURRENT_USER, kStandInKeyPath); }
 
 void SetPrinterAnswer(const std::string& printerName, const StandInAnswer& answer) {
-    const UniqueRegKey key = CreateKey(PrinterKeyPath(printerName));
-    SetText(key.Get(), "Answer", answer.kind);
-    SetText(key.Get(), "Folder", answer.folder);
-    if (!answer.description.empty()) SetText(key.Get(), "Description", answer.description);
+    const std::string path = PrinterKeyPath(printerName);
+    WriteRegistryValue(HKEY_CURRENT_USER, path, "Answer", {REG_SZ, answer.kind + '\0'});
+    WriteRegistryValue(HKEY_CURRENT_USER, path, "Folder", {REG_SZ, answer.folder + '\0'});
+    if (!answer.description.empty()) {
+        WriteRegistryValue(HKEY_CURRENT_USER, path, "Description",
+                           {REG_SZ, answer.description + '\0'});
+    }
     const DWORD status = static_cast<DWORD>(answer.status);
-    RegSetValueExA(key.Get(), "Status", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&status),
-                   sizeof(status));
+    WriteRegistryValue(HKEY_CURRENT_USER, path, "Status",
+                       {REG_DWORD, std::string(reinterpret_cast<const char*>(&status), 4)});
 }
 
 void SetPrinterFolderBytes(const std::string& printerName, const std::string& folderBytes) {
-    const UniqueRegKey key = CreateKey(PrinterKeyPath(printerName));
-    RegSetValueExA(key.Get(), "Folder", 0, REG_SZ,
-                   reinterpret_cast<const BYTE*>(folderBytes.data()),
-                   static_cast<DWORD>(folderBytes.size()));
+    WriteRegistryValue(HKEY_CURRENT_USER, PrinterKeyPath(printerName), "Folder",
+                       {REG_SZ, folderBytes});
 }
 
 StandInUse ReadStandInUse() {

@@ -23,16 +23,6 @@ std::uint32_t Crc32(const std::string& bytes) {
     return ~crc;
 }
 
-void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) {
-        bytes[at + i] = static_cast<char>(value >> (8 * (size - 1 - i)));
-    }
-}
-
-void PutLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
-}
-
 constexpr std::uint32_t kClaimedSide = 50000;
 
 // The same picture, its header claiming kClaimedSide pixels a side.

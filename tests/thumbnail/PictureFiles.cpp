@@ -9,6 +9,16 @@
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
+void PutLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes[at + i] = static_cast<char>(value >> (8 * (size - 1 - i)));
+    }
+}
+
 namespace {
 
 // The tests' own session of the platform, independent of the picture
@@ -46,18 +56,16 @@ bool EncoderFor(const wchar_t* mimeType, CLSID& clsid) {
 }
 
 void Put16(std::string& out, unsigned v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>((v >> 8) & 0xFF));
+    out.resize(out.size() + 2);
+    PutLittleEndian(out, out.size() - 2, v, 2);
 }
 
 void Put32(std::string& out, std::uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
+    out.resize(out.size() + 4);
+    PutLittleEndian(out, out.size() - 4, v, 4);
 }
 
-void Patch32(std::string& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
+void Patch32(std::string& out, std::size_t at, std::uint32_t v) { PutLittleEndian(out, at, v, 4); }
 
 // Codes written most significant bit first (TIFF) or least first (GIF).
 class BitWriter {

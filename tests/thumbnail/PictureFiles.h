@@ -83,5 +83,9 @@ struct GifFrame {
 std::string GifFile(int width, int height, const std::vector<std::uint32_t>& table,
                     const std::vector<GifFrame>& frames);
 
+// Writes the low size bytes of value at at, which must lie inside bytes.
+void PutLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value, int size);
+void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int size);
+
 // True when the colors differ by at most tolerance in every channel.
 bool Near(std::uint32_t a, std::uint32_t b, int tolerance);
