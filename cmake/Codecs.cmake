@@ -6,10 +6,13 @@
 #                 PackBits, LZW and CCITT G3/G4
 #   codecs::gif   giflib (gif_lib.h)
 # MinGW builds link the static libraries that tools/build-codecs.sh builds from
-# Debian's source packages into THUMBRIX_CODECS_DIR; the native build links
+# Debian's source packages into THUMBRIX_CODECS_DIR, and put their licences in
+# bin/THIRD-PARTY-NOTICES.txt (target thumbrix_codec_notices); the native build links
 # Debian's -dev packages; MSVC links those of the vcpkg manifest (vcpkg.json).
 
 set(THUMBRIX_CODEC_LIBRARIES zlib png jpeg tiff gif)
+# The libraries behind them, as the notices name them.
+set(THUMBRIX_CODEC_LIBRARY_NAMES zlib libspng libjpeg-turbo libtiff giflib)
 
 if(WIN32 AND NOT MSVC)
     set(THUMBRIX_CODECS_DIR ${PROJECT_SOURCE_DIR}/build/codecs/${THUMBRIX_MINGW_TRIPLE}
@@ -31,6 +34,17 @@ if(WIN32 AND NOT MSVC)
     set_target_properties(codecs::png PROPERTIES
         INTERFACE_COMPILE_DEFINITIONS SPNG_STATIC
         INTERFACE_LINK_LIBRARIES codecs::zlib)
+
+    # Their licences ship beside the program (thumbrix_codec_notices: bin/THIRD-PARTY-NOTICES.txt).
+    if(NOT EXISTS ${THUMBRIX_CODECS_DIR}/THIRD-PARTY-NOTICES.txt)
+        message(FATAL_ERROR "${THUMBRIX_CODECS_DIR}/THIRD-PARTY-NOTICES.txt is missing: run tools/build-codecs.sh")
+    endif()
+    set(notices ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/THIRD-PARTY-NOTICES.txt)
+    add_custom_command(OUTPUT ${notices}
+        COMMAND ${CMAKE_COMMAND} -E copy ${THUMBRIX_CODECS_DIR}/THIRD-PARTY-NOTICES.txt ${notices}
+        DEPENDS ${THUMBRIX_CODECS_DIR}/THIRD-PARTY-NOTICES.txt
+        VERBATIM)
+    add_custom_target(thumbrix_codec_notices ALL DEPENDS ${notices})
 else()
     find_package(ZLIB REQUIRED)
     find_package(JPEG REQUIRED)

@@ -58,4 +58,8 @@ foreach(arch x86_64 i686)
     add_test(NAME build.${arch}.executable
              COMMAND ${PROJECT_SOURCE_DIR}/tools/check-executable.sh ${arch}-w64-mingw32-objdump
                      ${build_dir}/bin/Thumbrix.exe ${pe_format})
+    # The libraries' licences ship with it.
+    add_test(NAME build.${arch}.notices
+             COMMAND ${PROJECT_SOURCE_DIR}/tools/check-notices.sh ${build_dir}/bin/THIRD-PARTY-NOTICES.txt
+                     ${THUMBRIX_CODEC_LIBRARY_NAMES})
 endforeach()

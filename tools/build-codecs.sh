@@ -3,7 +3,8 @@
 # Builds the picture codec libraries the Windows programs link statically, from
 # Debian's source packages, with the MinGW-w64 compilers, into
 #   build/codecs/<triple>/{include,lib}       (x86_64-w64-mingw32, i686-w64-mingw32)
-#   build/codecs/licenses/<package>/          (each package's licence texts)
+#   build/codecs/<triple>/share/licenses/<package>/   (each package's licence files)
+#   build/codecs/<triple>/THIRD-PARTY-NOTICES.txt     (all of them, shipped with the program)
 # Cached: a library is built again only when its stamp in
 # build/codecs/<triple>/stamps is missing.
 set -euo pipefail
@@ -11,6 +12,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 codecs=${THUMBRIX_BUILD_DIR:-$root/build}/codecs
 triples=(${@:-x86_64-w64-mingw32 i686-w64-mingw32})
 jobs=2
+# Debian's source package, the library's name and its licence files, in the notices' order.
+licences=(
+    "zlib zlib LICENSE"
+    "libspng libspng LICENSE"
+    "libjpeg-turbo libjpeg-turbo LICENSE.md README.ijg"
+    "tiff libtiff LICENSE.md"
+    "giflib giflib COPYING"
+)
 optimise=(-O2 -DNDEBUG)
 
 # The unpacked source of Debian's PACKAGE, fetched on first use.
@@ -24,18 +33,40 @@ source_dir() {
     cat "$stamp"
 }
 
-# Copies the package's licence files (upstream's, then Debian's copyright).
+# Keeps the package's own licence files in PREFIX/share/licenses/PACKAGE,
+# with the name the notices give the library and the Debian version built.
 keep_licences() {
-    local package=$1 src=$2
+    local package=$1 name=$2 src
     shift 2
-    local to=$codecs/licenses/$package
+    src=$(source_dir "$package")
+    local to=$prefix/share/licenses/$package file
     rm -rf "$to"
     mkdir -p "$to"
-    local file
-    for file in "$@" debian/copyright; do
-        cp "$src/$file" "$to/$(basename "$file")"
-    done
-    basename "$src" | sed "s/^$package-//" >"$to/VERSION"
+    for file in "$@"; do cp "$src/$file" "$to/"; done
+    printf '%s %s\n%s\n' "$name" "$(basename "$src" | sed -e "s/^$package-//" -e "s/[.+~]dfsg.*//")" \
+        "$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)" >"$to/ABOUT"
+}
+
+# PREFIX/THIRD-PARTY-NOTICES.txt: every library's licence, from the files kept.
+write_notices() {
+    local notices=$prefix/THIRD-PARTY-NOTICES.txt rule entry package file
+    rule=$(printf '=%.0s' {1..78})
+    {
+        echo "Thumbrix contains the following libraries, built from Debian's source packages."
+        echo "Each library's copyright notice and licence follow."
+        for entry in "${licences[@]}"; do
+            package=${entry%% *}
+            local about=$prefix/share/licenses/$package/ABOUT
+            printf '\n%s\n%s (Debian source package %s, version %s)\n%s\n' "$rule" \
+                "$(sed -n 1p "$about")" "$package" "$(sed -n 2p "$about")" "$rule"
+            for file in "$prefix/share/licenses/$package"/*; do
+                [ "$(basename "$file")" = ABOUT ] && continue
+                printf '\n'
+                cat "$file"
+            done
+        done
+    } >"$notices.new"
+    if cmp -s "$notices.new" "$notices"; then rm "$notices.new"; else mv "$notices.new" "$notices"; fi
 }
 
 # Compiles C FILES... of SRC into PREFIX/lib/libNAME.a.
@@ -73,7 +104,6 @@ cmake_build() {  # SRC WORK [cmake options...]: configures and builds in WORK
 build_zlib() {
     local src
     src=$(source_dir zlib)
-    keep_licences zlib "$src" LICENSE
     archive z "$src" "$prefix" "$work/zlib" -- $(cd "$src" && ls -- *.c)
     cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
 }
@@ -83,7 +113,6 @@ build_zlib() {
 build_png() {
     local src sse2=()
     src=$(source_dir libspng)
-    keep_licences libspng "$src" LICENSE
     [ "$arch" != i686 ] || sse2=(-msse2)
     archive spng "$src" "$prefix" "$work/spng" -DSPNG_STATIC "${sse2[@]}" -I"$prefix/include" -- spng/spng.c
     cp "$src/spng/spng.h" "$prefix/include/"
@@ -93,7 +122,6 @@ build_png() {
 build_gif() {
     local src sources
     src=$(source_dir giflib)
-    keep_licences giflib "$src" COPYING
     sources=$(make -s -C "$src" -f Makefile -f - print-sources <<<$'print-sources:\n\t@echo $(SOURCES)')
     archive gif "$src" "$prefix" "$work/gif" -std=gnu99 -Wall -- $sources
     cp "$src/gif_lib.h" "$prefix/include/"
@@ -102,7 +130,6 @@ build_gif() {
 build_jpeg() {
     local src
     src=$(source_dir libjpeg-turbo)
-    keep_licences libjpeg-turbo "$src" LICENSE.md README.ijg
     cmake_build "$src" "$work/jpeg" -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
         -DWITH_SIMD=ON -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
     # Only the library: the tools and tests are not needed here.
@@ -116,7 +143,6 @@ build_jpeg() {
 build_tiff() {
     local src
     src=$(source_dir tiff)
-    keep_licences tiff "$src" LICENSE.md
     cmake_build "$src" "$work/tiff" -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \
         -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF \
         -Dccitt=ON -Dpackbits=ON -Dlzw=ON -Dthunder=OFF -Dnext=OFF -Dlogluv=OFF -Dmdi=OFF \
@@ -140,4 +166,9 @@ for triple in "${triples[@]}"; do
         touch "$stamp"
         echo "codecs: $library for $triple built in $((SECONDS - started)) s"
     done
+    for entry in "${licences[@]}"; do
+        read -r -a fields <<<"$entry"
+        [ -f "$prefix/share/licenses/${fields[0]}/ABOUT" ] || keep_licences "${fields[@]}"
+    done
+    write_notices
 done
