@@ -57,7 +57,7 @@ foreach(arch x86_64 i686)
     endif()
     add_test(NAME build.${arch}.executable
              COMMAND ${PROJECT_SOURCE_DIR}/tools/check-executable.sh ${arch}-w64-mingw32-objdump
-                     ${build_dir}/bin/Thumbrix.exe ${pe_format})
+                     ${build_dir}/bin/Thumbrix.exe ${pe_format} ${THUMBRIX_DELAY_LOADED_DLLS})
     # The libraries' licences ship with it.
     add_test(NAME build.${arch}.notices
              COMMAND ${PROJECT_SOURCE_DIR}/tools/check-notices.sh ${build_dir}/bin/THIRD-PARTY-NOTICES.txt
