@@ -24,14 +24,17 @@ void SetLanguage(std::uint32_t localeId) {
 }  // namespace
 
 bool CThumbrixApp::InitInstance() {
-    InitCommonControls();
-    InitializeOle();
-
     // The ANSI argument vector that the run-time library split from the command line.
     const CommandLineOptions options =
         ParseCommandLineOptions(__argc, __argv, SystemCodePage(), SetLanguage);
+    const RunMode mode = ChooseRunMode(options);
 
-    switch (ChooseRunMode(options)) {
+    // Each costs a handful of DLLs at start-up, so only the run that needs it
+    // starts it: the common controls for the dialog, OLE for the port object.
+    if (mode == RunMode::Configure) InitCommonControls();
+    if (mode == RunMode::Install || mode == RunMode::Remove) InitializeOle();
+
+    switch (mode) {
         case RunMode::Install:
             InstallPlugin(options);
             break;
