@@ -8,6 +8,7 @@ packages=(
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
     clang libclang-rt-14-dev googletest
     wine64 xvfb xauth
+    llvm
     locales
     "$@"
 )
