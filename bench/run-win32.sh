@@ -41,7 +41,7 @@ cpu_ms() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 {
-    echo "32-bit programs under Wine $("$wine" --version | sed 's/^wine-//') and $("$(dirname "$wine")"/../../bin/qemu-i386 --version | head -n1); median CPU time in ms of $runs runs on $(nproc) cores:"
+    echo "32-bit programs under Wine $(dpkg-query -W -f='${Version}' wine64) and $("$(dirname "$wine")"/../../bin/qemu-i386 --version | head -n1); median CPU time in ms of $runs runs on $(nproc) cores:"
     echo
     echo "| Input | Thumbrix (32-bit) | Empty program (32-bit) | Thumbrix ÷ empty program |"
     echo "|---|--:|--:|--:|"
