@@ -3,12 +3,15 @@
 # wineserver kept running meanwhile, so that no measured start pays for the
 # server's and its services' start. The caller sets root, work and bin (the
 # Windows build's programs), calls start_wine_session and traps EXIT with
-# stop_wine_session.
-wine=/usr/lib/wine/wine64
+# stop_wine_session. With THUMBRIX_WINE set to the 32-bit loader
+# (tools/wine32.sh), the prefix is build/bench/wineprefix32, a 32-bit one.
+wine=${THUMBRIX_WINE:-/usr/lib/wine/wine64}
 wineserver=/usr/lib/wine/wineserver64
 
 start_wine_session() {
-    export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    local prefix=$work/wineprefix
+    [ "$wine" = /usr/lib/wine/wine64 ] || prefix=$work/wineprefix32
+    export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" THUMBRIX_WINE=$wine
     . "$root/tools/xvfb.sh"
     start_xvfb
     [ -f "$WINEPREFIX/system.reg" ] || "$root/tools/wine-prefix.sh" create "$WINEPREFIX" >/dev/null 2>&1

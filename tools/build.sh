@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the 64-bit and 32-bit Windows programs and the native test build.
 #   build/win64/bin/Thumbrix.exe   (run here under Wine)
-#   build/win32/bin/Thumbrix.exe   (built and linked, not run: no 32-bit code runs here)
+#   build/win32/bin/Thumbrix.exe   (run here under 32-bit Wine and qemu-i386, tools/wine32.sh)
 #   build/native                   (the rules under ASan/UBSan, the fuzzer, and the CTest run)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,7 +18,8 @@ configure win64 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/t
 configure win32 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" \
     -DTHUMBRIX_CODECS_DIR="$build/codecs/i686-w64-mingw32"
 configure native -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DTHUMBRIX_SANITIZE=ON -DTHUMBRIX_WINDOWS_BUILD_DIR="$build/win64" -DTHUMBRIX_WIN32_BUILD_DIR="$build/win32"
+    -DTHUMBRIX_SANITIZE=ON -DTHUMBRIX_WINDOWS_BUILD_DIR="$build/win64" -DTHUMBRIX_WIN32_BUILD_DIR="$build/win32" \
+    -DTHUMBRIX_WINE32="$("$root/tools/wine32.sh" --path)"
 
 for dir in "${@:-win64 win32 native}"; do
     for d in $dir; do cmake --build "$build/$d"; done

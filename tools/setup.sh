@@ -10,6 +10,7 @@ packages=(
     libtiff-dev libspng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
     clang libclang-rt-14-dev googletest
     wine64 xvfb xauth
+    llvm
     locales
     "$@"
 )

@@ -2,19 +2,22 @@
 # wine-prefix.sh create|stop PREFIX
 #   create: a new, empty Wine prefix (about 10 s), without crash dialogs
 #   stop:   ends that prefix's wineserver and every program still running in it
+# A 32-bit prefix: THUMBRIX_WINE names the 32-bit loader (tools/wine32.sh); the
+# installed 64-bit wineserver serves both.
 set -euo pipefail
 action=$1
 export WINEPREFIX=$2 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=${THUMBRIX_WINE:-/usr/lib/wine/wine64}
 case $action in
 create)
     [ -d "$WINEPREFIX" ] && { /usr/lib/wine/wineserver64 -k 2>/dev/null || true; rm -rf "$WINEPREFIX"; }
     mkdir -p "$(dirname "$WINEPREFIX")"
-    /usr/lib/wine/wine64 wineboot -i
+    "$wine" wineboot -i
     # A crashing program must end, not wait for someone to close a dialog.
-    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
+    "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
     # Xvfb has no window manager: a managed window that closes makes Wine wait
     # 2 s for a manager that never answers.
-    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
     /usr/lib/wine/wineserver64 -w
     ;;
 stop)

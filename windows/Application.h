@@ -8,6 +8,11 @@
 
 #include <string>
 
+// Exit codes of a run that a C++ exception ended, set by the entry code: out
+// of memory (std::bad_alloc), and any other exception.
+constexpr DWORD kOutOfMemoryExitCode = 0x80000000u | ERROR_NOT_ENOUGH_MEMORY;
+constexpr DWORD kUnhandledExceptionExitCode = 0x80000000u | ERROR_INTERNAL_ERROR;
+
 class Application {
 public:
     Application();

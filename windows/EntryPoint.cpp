@@ -3,10 +3,20 @@
 
 #include <windows.h>
 
+#include <new>
+
 #include "windows/Application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     Application* application = Application::Current();
     if (application == nullptr) return -1;
-    return application->Run();
+    // An exception leaving the entry would end the process through abort,
+    // with its message box and no code of ours; the host reads the code.
+    try {
+        return application->Run();
+    } catch (const std::bad_alloc&) {
+        return static_cast<int>(kOutOfMemoryExitCode);
+    } catch (...) {
+        return static_cast<int>(kUnhandledExceptionExitCode);
+    }
 }

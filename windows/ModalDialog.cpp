@@ -1,17 +1,36 @@
 #include "windows/ModalDialog.h"
 
+#include <exception>
+#include <utility>
+
 #include "windows/DialogInitData.h"
 #include "windows/Resources.h"
 
 INT_PTR ModalDialog::DoModal() {
     const auto dialogTemplate = FindResourceBytes(MAKEINTRESOURCEA(5), templateId_);  // RT_DIALOG
     if (!dialogTemplate) return -1;
-    return DialogBoxIndirectParamA(GetModuleHandleA(nullptr),
-                                   reinterpret_cast<LPCDLGTEMPLATEA>(dialogTemplate->data()),
-                                   owner_, DialogProc, reinterpret_cast<LPARAM>(this));
+    const INT_PTR result = DialogBoxIndirectParamA(
+        GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(dialogTemplate->data()),
+        owner_, DialogProc, reinterpret_cast<LPARAM>(this));
+    // A handler's exception, kept while the platform's modal loop ended.
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    return result;
 }
 
+// No C++ exception may unwind through the platform's dialog manager: the
+// dialog keeps it, ends with -1, and DoModal raises it again.
 INT_PTR CALLBACK ModalDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        return HandleMessage(window, message, wParam, lParam);
+    } catch (...) {
+        auto* dialog = reinterpret_cast<ModalDialog*>(GetWindowLongPtrA(window, DWLP_USER));
+        if (dialog != nullptr && !dialog->failure_) dialog->failure_ = std::current_exception();
+        ::EndDialog(window, -1);
+        return TRUE;
+    }
+}
+
+INT_PTR ModalDialog::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrA(window, DWLP_USER, lParam);
         auto* dialog = reinterpret_cast<ModalDialog*>(lParam);

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <exception>
+
 #include "windows/Window.h"
 
 class ModalDialog {
@@ -19,7 +21,8 @@ public:
     ModalDialog& operator=(const ModalDialog&) = delete;
 
     // IDOK, IDCANCEL or what a handler gave EndDialog; -1 when the template
-    // is missing or an entry of its list data cannot be added.
+    // is missing or an entry of its list data cannot be added. An exception
+    // of a handler ends the dialog and leaves DoModal.
     INT_PTR DoModal();
 
 protected:
@@ -36,6 +39,7 @@ protected:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static INT_PTR HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR HandleInitDialog();
     bool AddListEntries() const;
     void Center() const;
@@ -43,4 +47,5 @@ private:
     WORD templateId_;
     HWND owner_;
     HWND handle_ = nullptr;
+    std::exception_ptr failure_;
 };

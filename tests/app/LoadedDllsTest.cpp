@@ -14,6 +14,9 @@ namespace {
 const char* const kStartedOnDemand[] = {"user32.dll",   "gdi32.dll",   "comctl32.dll", "ole32.dll",
                                         "oleaut32.dll", "shlwapi.dll", "gdiplus.dll"};
 
+// The 32-bit program imports them at load time (see cmake/DelayLoad.cmake).
+bool DelayLoadBuilt() { return sizeof(void*) == 8; }
+
 bool Loaded(const DllLoads& run, const std::string& dll) {
     return std::find(run.dlls.begin(), run.dlls.end(), dll) != run.dlls.end();
 }
@@ -25,6 +28,7 @@ std::string Listed(const DllLoads& run) {
 }
 
 TEST(LoadedDlls, RunsWithNothingToDrawLoadNoneOfTheOnDemandDlls) {
+    if (!DelayLoadBuilt()) GTEST_SKIP() << "the 32-bit program imports these DLLs at load time";
     for (const char* arguments : {"", "/FOLDER=C:\\Out"}) {
         SCOPED_TRACE(arguments);
         TempFolder workingFolder;
@@ -40,6 +44,7 @@ TEST(LoadedDlls, RunsWithNothingToDrawLoadNoneOfTheOnDemandDlls) {
 }
 
 TEST(LoadedDlls, InstallStartsOleButNotTheCommonControlsNorGdiPlus) {
+    if (!DelayLoadBuilt()) GTEST_SKIP() << "the 32-bit program imports these DLLs at load time";
     TempFolder workingFolder;
     // Without a plug-in name the mode ends silently after OLE has started.
     const DllLoads run = RunThumbrixNotingDlls("/INSTALL", workingFolder.Path());

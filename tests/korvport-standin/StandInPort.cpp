@@ -71,6 +71,12 @@ HRESULT StandInPort::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* 
 
 HRESULT StandInPort::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* parameters,
                             VARIANT* result, EXCEPINFO* exception, UINT* badArgument) {
+    return WithoutExceptions(
+        [&] { return Call(id, iid, flags, parameters, result, exception, badArgument); });
+}
+
+HRESULT StandInPort::Call(DISPID id, REFIID iid, WORD flags, DISPPARAMS* parameters,
+                          VARIANT* result, EXCEPINFO* exception, UINT* badArgument) {
     // Only the call the real port object is known to take.
     if (id != kQueryPrinterFolderId || !(flags & DISPATCH_METHOD)) return DISP_E_MEMBERNOTFOUND;
     if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;

@@ -22,5 +22,7 @@ public:
 
 private:
     ~StandInPort();
+    HRESULT Call(DISPID id, REFIID iid, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+                 EXCEPINFO* exception, UINT* badArgument);
     LONG references_ = 1;
 };

@@ -81,13 +81,17 @@ void Unregister(const ClassesRoot& where) {
 }  // namespace
 
 STDAPI DllRegisterServer() {
-    HRESULT status = Register(kUserClasses);
-    if (SUCCEEDED(status) && RunningUnderWine()) status = Register(kMergedClasses);
-    return status;
+    return WithoutExceptions([] {
+        HRESULT status = Register(kUserClasses);
+        if (SUCCEEDED(status) && RunningUnderWine()) status = Register(kMergedClasses);
+        return status;
+    });
 }
 
 STDAPI DllUnregisterServer() {
-    Unregister(kUserClasses);
-    if (RunningUnderWine()) Unregister(kMergedClasses);
-    return S_OK;
+    return WithoutExceptions([] {
+        Unregister(kUserClasses);
+        if (RunningUnderWine()) Unregister(kMergedClasses);
+        return S_OK;
+    });
 }

@@ -3,8 +3,6 @@
 
 #include "tests/korvport-standin/StandInServer.h"
 
-#include <new>
-
 #include "tests/korvport-standin/StandInPort.h"
 
 const CLSID kStandInClassId = {
@@ -41,11 +39,12 @@ public:
         if (object == nullptr) return E_POINTER;
         *object = nullptr;
         if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-        StandInPort* port = new (std::nothrow) StandInPort();
-        if (port == nullptr) return E_OUTOFMEMORY;
-        const HRESULT status = port->QueryInterface(iid, object);
-        port->Release();
-        return status;
+        return WithoutExceptions([&] {
+            StandInPort* port = new StandInPort();
+            const HRESULT status = port->QueryInterface(iid, object);
+            port->Release();
+            return status;
+        });
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
         if (lock) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,40 @@ TEST(ModalDialog, EndsAtOnceWhenTheTemplateOrAListEntryFails) {
     RecordingDialog missing(299, {IDOK});
     EXPECT_EQ(missing.DoModal(), -1);
     EXPECT_TRUE(missing.events.empty());
+}
+
+// Throws from OnOK, or from OnInitDialog.
+class ThrowingDialog : public RecordingDialog {
+public:
+    ThrowingDialog(bool atInit, std::vector<int> commands)
+        : RecordingDialog(kListDialog, std::move(commands)), atInit_(atInit) {}
+
+protected:
+    bool OnInitDialog() override {
+        RecordingDialog::OnInitDialog();
+        if (atInit_) Throw();
+        return true;
+    }
+
+    void OnOK() override { Throw(); }
+
+private:
+    void Throw() { throw std::runtime_error("handler"); }
+
+    bool atInit_;
+};
+
+TEST(ModalDialog, ExceptionOfAHandlerEndsTheDialogAndLeavesDoModal) {
+    for (const bool atInit : {false, true}) {
+        SCOPED_TRACE(atInit ? "from OnInitDialog" : "from a command");
+        // Cancel is posted after OK: the dialog has ended before it.
+        ThrowingDialog dialog(atInit, {IDOK, IDCANCEL});
+        EXPECT_THROW(dialog.DoModal(), std::runtime_error);
+        EXPECT_EQ(dialog.events, std::vector<std::string>{"init"});
+        EXPECT_EQ(FindWindowA(nullptr, "Lists"), nullptr);
+    }
+    RecordingDialog next(kListDialog, {IDCANCEL});
+    EXPECT_EQ(next.DoModal(), IDCANCEL);
 }
 
 TEST(ModalDialog, ChosenResourceLanguageWinsOverTheThreadLocale) {
