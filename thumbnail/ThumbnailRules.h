@@ -84,10 +84,13 @@ CanvasRect FitPictureOnCanvas(int sw, int sh, int w, int h);
 //   0x80000005  a folder given as the file (an empty file name among them),
 //               or no right to read it
 //   0x80000020  the file is in use and shared with nobody
-//   0x8000007B  a name the file system refuses (wildcards, a trailing "")
+//   0x8000007B  a name the file system refuses (wildcards, a trailing ""),
+//               or one that opens a device or pipe, not a disk file (COM1,
+//               com1.PNG, AUX.png, NUL.png): nothing is read from it
 // and when it opened but cannot be decoded:
 //   0x80000001  empty, cut short, damaged, no picture the decoders read, or
-//               a JPEG whose data are far too few for the size it claims
+//               a BMP or JPEG whose data are far too few for the size it
+//               claims (refused before any decoder sees it)
 //   0x80000008  the decoder ran out of memory
 //   0x80000000 | e  the decoder's failing system call left e
 constexpr std::uint32_t LoadFailureExitCode(std::uint32_t cause) {
