@@ -32,10 +32,6 @@ std::optional<std::string> ThumbnailPath(const CodePage& cp, const std::string& 
     return thumbnailFolder + "\\" + name;
 }
 
-std::string TemporaryThumbnailPath(const std::string& thumbnailFolder, unsigned long processId) {
-    return thumbnailFolder + "\\~thumbrix-" + std::to_string(processId) + ".tmp.jpg";
-}
-
 namespace {
 
 bool InRange(int side) { return side > 0 && side <= kMaxThumbnailSide; }

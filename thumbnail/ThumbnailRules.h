@@ -30,11 +30,6 @@ std::string ThumbnailFolder(const CodePage& cp, const std::string& folderSetting
 std::optional<std::string> ThumbnailPath(const CodePage& cp, const std::string& thumbnailFolder,
                                          const std::string& firstOutputFile);
 
-// A name in the thumbnail folder for encoding the thumbnail before it
-// replaces the old one; unique per process. It ends in ".jpg" like every
-// thumbnail path, because the encoder is chosen by the extension.
-std::string TemporaryThumbnailPath(const std::string& thumbnailFolder, unsigned long processId);
-
 // The size setting, read as the formatted-input pattern "%dx%d" reads it:
 // white space, an optional sign and decimal digits for the width, then a
 // lower-case "x" right behind the digits, then white space, a sign and

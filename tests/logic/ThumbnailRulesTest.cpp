@@ -74,10 +74,6 @@ TEST(ThumbnailPath, NoNameNoPath) {
     EXPECT_EQ(ThumbnailPath(kDbcs, "C:\\Thumbs", "sub/"), std::nullopt);
 }
 
-TEST(TemporaryThumbnailPath, LiesInTheFolderAndEndsInJpg) {
-    EXPECT_EQ(TemporaryThumbnailPath("C:\\Thumbs", 1234), "C:\\Thumbs\\~thumbrix-1234.tmp.jpg");
-}
-
 TEST(ThumbnailSize, ReadsTheFormattedInputPattern) {
     struct Case {
         const char* text;

@@ -104,7 +104,7 @@ std::vector<CorpusFile> MakeCorpus(const TempFolder& scratch) {
     return corpus;
 }
 
-// A BMP of fileSize bytes (at least its headers and colour table): a file
+// A BMP of fileSize bytes (at least its headers and color table): a file
 // header, a header of headerSize bytes claiming width x height, a black and
 // white color table for depths up to 8, then rows of a stripe pattern.
 std::string Bmp(std::uint32_t headerSize, std::int32_t width, std::int32_t height, int bitCount,
