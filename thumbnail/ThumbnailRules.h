@@ -18,7 +18,8 @@ std::string SourcePath(const CodePage& cp, const std::string& outputFolder,
                        const std::string& firstOutputFile);
 
 // The folder setting without its trailing "\" (all of them). Empty means
-// there is no thumbnail folder: the job then makes nothing.
+// there is no thumbnail folder: the job then makes nothing; so does a folder
+// ending in a lone lead byte, which would swallow the "\" put behind it.
 std::string ThumbnailFolder(const CodePage& cp, const std::string& folderSetting);
 
 // The thumbnail's path in the thumbnail folder: the last component of the
