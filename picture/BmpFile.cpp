@@ -1,6 +1,9 @@
 #include "picture/BmpFile.h"
 
+#include <algorithm>
 #include <climits>
+
+#include "picture/JpegClaim.h"
 
 namespace {
 
@@ -31,6 +34,28 @@ constexpr std::uint32_t kInfoHeader = 40;
 constexpr std::uint32_t kV4Header = 108;
 constexpr std::uint32_t kV5Header = 124;
 constexpr std::uint32_t kUncompressed = 0;  // BI_RGB
+constexpr std::uint32_t kCoreHeader = 12;   // BITMAPCOREHEADER: 16-bit sizes
+
+// Compressions (biCompression) whose rows can be weighed.
+constexpr std::uint32_t kBitFields = 3;       // BI_BITFIELDS
+constexpr std::uint32_t kJpeg = 4;            // BI_JPEG
+constexpr std::uint32_t kAlphaBitFields = 6;  // BI_ALPHABITFIELDS
+
+bool IsRowDepth(std::uint32_t bitCount) {
+    switch (bitCount) {
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+        case 64:
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
@@ -80,6 +105,50 @@ std::optional<BmpRows> PlainBmpRows(const std::uint8_t* headers, std::size_t cou
         return std::nullopt;
     }
     return rows;
+}
+
+BmpClaim WeighBmpClaim(const std::uint8_t* headers, std::size_t count, std::uint64_t fileSize) {
+    if (count < 14 + 4 || headers[0] != 'B' || headers[1] != 'M') return BmpClaim::NotWeighed;
+    const std::uint8_t* info = headers + 14;
+    const std::uint32_t headerSize = Read32(info);
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t bitCount = 0;
+    std::uint32_t compression = kUncompressed;
+    if (headerSize == kCoreHeader && count >= 14 + kCoreHeader) {
+        width = Read16(info + 4);
+        height = Read16(info + 6);
+        bitCount = Read16(info + 10);
+    } else if (headerSize >= 20 && count >= 14 + 20) {
+        width = static_cast<std::int32_t>(Read32(info + 4));
+        height = static_cast<std::int32_t>(Read32(info + 8));
+        bitCount = Read16(info + 14);
+        compression = Read32(info + 16);
+    } else {
+        return BmpClaim::NotWeighed;
+    }
+    if (height < 0) height = -height;  // top-down
+    if (width <= 0 || height == 0) return BmpClaim::FarTooLarge;
+
+    // The rows can begin no earlier than right behind the headers, whatever
+    // the file header says.
+    const std::uint64_t headersEnd = 14 + std::uint64_t{headerSize};
+    // No file holds 2^63 bytes; the cap keeps 2 x present within 64 bits.
+    const std::uint64_t present =
+        std::min(fileSize > headersEnd ? fileSize - headersEnd : 0, std::uint64_t{1} << 62);
+    const auto rows = static_cast<std::uint64_t>(height);
+    if (compression == kUncompressed || compression == kBitFields ||
+        compression == kAlphaBitFields) {
+        if (!IsRowDepth(bitCount)) return BmpClaim::NotWeighed;
+        const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
+        // stride x rows > 2 x present, without the product (it can pass 2^64).
+        return rows > 2 * present / stride ? BmpClaim::FarTooLarge : BmpClaim::Holds;
+    }
+    if (compression == kJpeg) {
+        const std::uint64_t pixels = static_cast<std::uint64_t>(width) * rows;  // below 2^62
+        return pixels / kJpegPixelsPerByte > present ? BmpClaim::FarTooLarge : BmpClaim::Holds;
+    }
+    return BmpClaim::NotWeighed;
 }
 
 std::vector<std::uint32_t> BmpColorTable(const std::uint8_t* entries, std::uint32_t count) {

@@ -36,5 +36,22 @@ struct BmpRows {
 std::optional<BmpRows> PlainBmpRows(const std::uint8_t* headers, std::size_t count,
                                     std::uint64_t fileSize);
 
+// Whether a BMP file can hold the rows its header claims. The decoders set
+// aside memory for every claimed row before they read one and fill the rows
+// the file lacks, so a header of a few bytes could make them reserve
+// gigabytes. Rows stored plainly (BI_RGB, bit fields) are weighed exactly: a
+// file that holds less than half the bytes its rows need is refused, so the
+// decoders never set aside more than twice what the file holds; one with a
+// few rows missing still goes to them. JPEG-compressed rows are weighed as a
+// JPEG file is (JpegClaim.h). Run-length coded rows cannot be weighed: one
+// end-of-bitmap code stands for any number of rows left blank.
+enum class BmpClaim {
+    NotWeighed,  // no BMP, or rows that cannot be weighed
+    Holds,
+    FarTooLarge,  // also a width or height of 0 or below: no picture at all
+};
+// headers holds the first count bytes (up to kBmpHeadersSize) of the file.
+BmpClaim WeighBmpClaim(const std::uint8_t* headers, std::size_t count, std::uint64_t fileSize);
+
 // Colors (0x00RRGGBB) of count RGBQUAD entries, the fourth byte dropped.
 std::vector<std::uint32_t> BmpColorTable(const std::uint8_t* entries, std::uint32_t count);

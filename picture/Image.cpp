@@ -12,6 +12,7 @@
 #include "picture/ImagePlatform.h"
 #include "picture/JpegClaim.h"
 #include "picture/PixelFormats.h"
+#include "windows/ComPtr.h"
 #include "windows/ReadAt.h"
 #include "windows/WideText.h"
 
@@ -30,16 +31,37 @@ std::wstring WidePath(const std::string& path) {
     return WideFromAnsi(path.c_str(), CP_ACP).value_or(std::wstring());
 }
 
-// False for a JPEG whose data cannot hold the size it claims: some decoders
-// would set aside memory for that size and fill it (see JpegClaim.h).
+// False for a BMP or JPEG whose data cannot hold the size it claims, by
+// far: some decoders set aside memory for the claim and fill what the data
+// do not cover (see BmpFile.h and JpegClaim.h).
 bool ClaimedSizeFits(HANDLE file) {
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file, &size)) return true;
-    const std::optional<JpegFrameSize> frame =
-        ReadJpegFrameSize([file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
-            return static_cast<std::size_t>(ReadAt(file, offset, buffer, count));
-        });
-    return !frame || JpegCanHoldFrame(static_cast<std::uint64_t>(size.QuadPart), *frame);
+    const ReadAtFn readAt = [file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
+        return static_cast<std::size_t>(ReadAt(file, offset, buffer, count));
+    };
+    std::uint8_t headers[kBmpHeadersSize];
+    const std::size_t count = readAt(0, headers, sizeof headers);
+    if (WeighBmpClaim(headers, count, static_cast<std::uint64_t>(size.QuadPart)) ==
+        BmpClaim::FarTooLarge) {
+        return false;
+    }
+    return JpegHoldsItsClaim(readAt);
+}
+
+// Encoded bytes that GDI+ wrote into a memory stream.
+bool ReadWholeStream(IStream* stream, std::vector<std::uint8_t>& bytes) {
+    STATSTG stat = {};
+    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart > 0x7FFFFFFF) {
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(stat.cbSize.QuadPart));
+    const LARGE_INTEGER start = {};
+    ULONG read = 0;
+    return SUCCEEDED(stream->Seek(start, STREAM_SEEK_SET, nullptr)) &&
+           (bytes.empty() ||
+            SUCCEEDED(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read))) &&
+           read == bytes.size();
 }
 
 struct DibInfo {
@@ -79,6 +101,10 @@ HRESULT CImage::Load(const std::string& path, DWORD* cause) {
     HRESULT result = E_FAIL;
     if (!file) {
         why = GetLastError();
+    } else if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
+        // A device (COM1, NUL, CON.png) or a pipe is no picture file, and a
+        // read from it may wait for ever.
+        why = ERROR_INVALID_NAME;
     } else if (!ClaimedSizeFits(file.Get())) {
         why = ERROR_SUCCESS;
     } else if (!ImagePlatform::Start()) {
@@ -339,6 +365,28 @@ bool CImage::DrawThroughGdi(HDC dc, const RECT& destination, const RECT& source,
 }
 
 HRESULT CImage::Save(const std::string& path, const GUID& fileType) const {
+    return EncodeWith(path, fileType, [&path](GpImage* image, const CLSID& encoder) {
+        const std::wstring widePath = WidePath(path);
+        if (widePath.empty()) return E_FAIL;
+        return GdipSaveImageToFile(image, widePath.c_str(), &encoder, nullptr) == Ok ? S_OK
+                                                                                     : E_FAIL;
+    });
+}
+
+HRESULT CImage::Encode(const std::string& pathForType, std::vector<std::uint8_t>& bytes) const {
+    return EncodeWith(pathForType, GUID_NULL, [&bytes](GpImage* image, const CLSID& encoder) {
+        const ComPtr<IStream> stream(SHCreateMemStream(nullptr, 0));
+        if (!stream) return E_OUTOFMEMORY;
+        if (GdipSaveImageToStream(image, stream.Get(), &encoder, nullptr) != Ok ||
+            !ReadWholeStream(stream.Get(), bytes)) {
+            return E_FAIL;
+        }
+        return S_OK;
+    });
+}
+
+template <typename Write>
+HRESULT CImage::EncodeWith(const std::string& path, const GUID& fileType, Write write) const {
     if (!ImagePlatform::Start() || IsNull()) return E_FAIL;
     try {
         const std::optional<std::vector<ImageEncoder>> encoders = ListImageEncoders();
@@ -355,8 +403,6 @@ HRESULT CImage::Save(const std::string& path, const GUID& fileType) const {
             }
         }
         if (!chosen) return E_FAIL;
-        const std::wstring widePath = WidePath(path);
-        if (widePath.empty()) return E_FAIL;
 
         UniqueGpImage wrapped;
         std::vector<BYTE> rows;
@@ -367,9 +413,7 @@ HRESULT CImage::Save(const std::string& path, const GUID& fileType) const {
             if (!WrapForEncoding(wrapped, rows)) return E_FAIL;
             image = wrapped.Get();
         }
-        const CLSID& encoder = (*encoders)[*chosen].clsid;
-        return GdipSaveImageToFile(image, widePath.c_str(), &encoder, nullptr) == Ok ? S_OK
-                                                                                     : E_FAIL;
+        return write(image, (*encoders)[*chosen].clsid);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

@@ -48,11 +48,14 @@ public:
     // E_OUTOFMEMORY (no memory for the color table, no access to the pixels).
     // After a failure the object is empty and *cause (when given) says why:
     // the file system's code when the file cannot be opened (2 no such file,
-    // 3 no such folder, 5 a folder or no access, 32 in use), 8 when the
+    // 3 no such folder, 5 a folder or no access, 32 in use), 123
+    // (ERROR_INVALID_NAME) when the name opens a device or pipe rather than a
+    // disk file (COM1, NUL, AUX.png: nothing is read from it), 8 when the
     // decoder ran out of memory (GDI+ on Windows says so for some damaged
     // files too), the decoder's own system code where it reports one, else 0:
-    // the file opened but is no picture the decoders read, or a JPEG whose
-    // data are far too few for the size it claims (see JpegClaim.h).
+    // the file opened but is no picture the decoders read, or a BMP or JPEG
+    // whose data are far too few for the size it claims (see BmpFile.h and
+    // JpegClaim.h).
     HRESULT Load(const std::string& path, DWORD* cause = nullptr);
 
     // A new black picture of width x height, 24 or 32 bits per pixel, no
@@ -90,6 +93,10 @@ public:
     // as the decoder holds it.
     HRESULT Save(const std::string& path, const GUID& fileType = GUID_NULL) const;
 
+    // Encodes the picture as Save would into a file at pathForType, into
+    // bytes instead; nothing is written to disk.
+    HRESULT Encode(const std::string& pathForType, std::vector<std::uint8_t>& bytes) const;
+
 private:
     // The three ways of holding the pixels, one at a time.
     struct DecodedBitmap {  // the decoder's own bitmap, read in format
@@ -104,6 +111,10 @@ private:
     };
 
     HRESULT Decode(const std::string& path, UniqueFile& file, DWORD& cause);
+    // Picks the encoder as Save does and hands it, with the picture as a
+    // GDI+ image, to write(image, encoder).
+    template <typename Write>
+    HRESULT EncodeWith(const std::string& path, const GUID& fileType, Write write) const;
     bool SampleDirectly(HDC dc, const RECT& destination, const RECT& source) const;
     bool DrawSampled(HDC dc, const RECT& destination, const RECT& source, DWORD rop) const;
     bool DrawThroughGdi(HDC dc, const RECT& destination, const RECT& source, DWORD rop);

@@ -1,5 +1,7 @@
 #include "picture/JpegClaim.h"
 
+#include <vector>
+
 namespace {
 
 bool IsFrameHeader(std::uint8_t marker) {
@@ -7,18 +9,59 @@ bool IsFrameHeader(std::uint8_t marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-bool StandsAlone(std::uint8_t marker) {
-    return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);  // TEM, RSTn
-}
+bool IsRestart(std::uint8_t marker) { return marker >= 0xD0 && marker <= 0xD7; }
 
-// Segments before the frame header are few in any real file.
+bool StandsAlone(std::uint8_t marker) { return marker == 0x01 || IsRestart(marker); }  // TEM, RSTn
+
+constexpr std::uint8_t kStartOfImage = 0xD8;
+constexpr std::uint8_t kEndOfImage = 0xD9;
+constexpr std::uint8_t kStartOfScan = 0xDA;
+
+// Segments before the frame header are few in any real file; a whole file
+// has a few more (a progressive one some tables and scans each).
 constexpr int kMaxSegments = 4096;
+
+// The file read forward in blocks, so that the scans can be walked byte by
+// byte without a read for each.
+class ForwardReader {
+public:
+    explicit ForwardReader(const ReadAtFn& readAt) : readAt_(readAt), block_(kBlockSize) {}
+
+    // False past the end of the file.
+    bool At(std::uint64_t offset, std::uint8_t& byte) {
+        if (offset < start_ || offset - start_ >= filled_) {
+            start_ = offset;
+            filled_ = readAt_(offset, block_.data(), block_.size());
+            if (filled_ == 0) return false;
+        }
+        byte = block_[static_cast<std::size_t>(offset - start_)];
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+    const ReadAtFn& readAt_;
+    std::vector<std::uint8_t> block_;
+    std::uint64_t start_ = 0;
+    std::size_t filled_ = 0;
+};
+
+// The segment's length field (which counts itself), or 0 where there is none.
+unsigned SegmentLength(ForwardReader& file, std::uint64_t offset) {
+    std::uint8_t high = 0;
+    std::uint8_t low = 0;
+    if (!file.At(offset, high) || !file.At(offset + 1, low)) return 0;
+    const unsigned length = static_cast<unsigned>(high << 8 | low);
+    return length < 2 ? 0 : length;
+}
 
 }  // namespace
 
 std::optional<JpegFrameSize> ReadJpegFrameSize(const ReadAtFn& readAt) {
     std::uint8_t start[2];
-    if (readAt(0, start, 2) != 2 || start[0] != 0xFF || start[1] != 0xD8) return std::nullopt;
+    if (readAt(0, start, 2) != 2 || start[0] != 0xFF || start[1] != kStartOfImage) {
+        return std::nullopt;
+    }
     std::uint64_t offset = 2;
     for (int segment = 0; segment < kMaxSegments; ++segment) {
         std::uint8_t marker[2];
@@ -31,7 +74,9 @@ std::optional<JpegFrameSize> ReadJpegFrameSize(const ReadAtFn& readAt) {
             offset += 2;
             continue;
         }
-        if (marker[1] == 0xDA || marker[1] == 0xD9 || marker[1] == 0xD8) return std::nullopt;
+        if (marker[1] == kStartOfScan || marker[1] == kEndOfImage || marker[1] == kStartOfImage) {
+            return std::nullopt;
+        }
         std::uint8_t header[7];
         const std::size_t got = readAt(offset + 2, header, IsFrameHeader(marker[1]) ? 7 : 2);
         if (got < 2) return std::nullopt;
@@ -47,7 +92,60 @@ std::optional<JpegFrameSize> ReadJpegFrameSize(const ReadAtFn& readAt) {
     return std::nullopt;
 }
 
-bool JpegCanHoldFrame(std::uint64_t fileSize, const JpegFrameSize& frame) {
+std::uint64_t CountJpegScanBytes(const ReadAtFn& readAt, std::uint64_t enough) {
+    ForwardReader file(readAt);
+    std::uint64_t counted = 0;
+    std::uint64_t offset = 2;  // behind SOI
+    for (int segment = 0; segment < kMaxSegments && counted < enough; ++segment) {
+        std::uint8_t ff = 0;
+        std::uint8_t marker = 0;
+        if (!file.At(offset, ff) || ff != 0xFF || !file.At(offset + 1, marker)) break;
+        if (marker == 0xFF) {
+            offset += 1;
+            continue;
+        }
+        if (StandsAlone(marker)) {
+            offset += 2;
+            continue;
+        }
+        if (marker == kEndOfImage || marker == kStartOfImage) break;
+        const unsigned length = SegmentLength(file, offset + 2);
+        if (length == 0) break;
+        offset += 2 + length;
+        if (marker != kStartOfScan) continue;
+
+        // Entropy-coded data up to the next marker that is no restart.
+        std::uint8_t byte = 0;
+        while (counted < enough && file.At(offset, byte)) {
+            if (byte != 0xFF) {
+                ++counted;
+                ++offset;
+                continue;
+            }
+            std::uint8_t next = 0;
+            if (!file.At(offset + 1, next)) return counted;
+            if (next == 0x00) {
+                ++counted;
+                offset += 2;
+            } else if (IsRestart(next)) {
+                offset += 2;
+            } else {
+                break;  // a marker (or a fill byte before one)
+            }
+        }
+    }
+    return counted;
+}
+
+bool JpegCanHoldFrame(std::uint64_t scanBytes, const JpegFrameSize& frame) {
     const std::uint64_t pixels = static_cast<std::uint64_t>(frame.width) * frame.height;
-    return pixels / 1024 <= fileSize;
+    return pixels / kJpegPixelsPerByte <= scanBytes;
+}
+
+bool JpegHoldsItsClaim(const ReadAtFn& readAt) {
+    const std::optional<JpegFrameSize> frame = ReadJpegFrameSize(readAt);
+    if (!frame) return true;
+    const std::uint64_t needed =
+        static_cast<std::uint64_t>(frame->width) * frame->height / kJpegPixelsPerByte;
+    return JpegCanHoldFrame(CountJpegScanBytes(readAt, needed), *frame);
 }

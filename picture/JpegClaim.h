@@ -2,9 +2,11 @@
 // The size a JPEG file claims, and whether its data can hold it. Some JPEG
 // decoders take the claim on trust: they set aside memory for the whole
 // picture and fill what the data do not cover, so a file of a few hundred
-// bytes can make them use gigabytes. A complete JPEG codes every 8 x 8 block
-// of its first component with at least one bit, so a file with fewer than
-// one byte for every 512 pixels cannot be the picture it claims.
+// bytes can make them use gigabytes. Only the entropy-coded data of the
+// scans carry pixels: comments, application segments and tables weigh
+// nothing, however large. A complete Huffman-coded picture codes every 8 x 8
+// block of its first component with at least one bit, so fewer than one
+// byte of such data for every 512 pixels cannot be the picture it claims.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,10 +22,22 @@ struct JpegFrameSize {
 using ReadAtFn =
     std::function<std::size_t(std::uint64_t offset, std::uint8_t* buffer, std::size_t size)>;
 
+// At least one byte of entropy-coded data for so many pixels: twice the
+// least any encoder can reach.
+constexpr std::uint64_t kJpegPixelsPerByte = 1024;
+
 // The width and height in the first frame header of a JPEG file; nothing for
 // a file that is no JPEG or has no frame header before its first scan.
 std::optional<JpegFrameSize> ReadJpegFrameSize(const ReadAtFn& readAt);
 
-// False when fileSize bytes are too few for the frame, with room to spare
-// (one byte per 1024 pixels, twice the least any encoder can reach).
-bool JpegCanHoldFrame(std::uint64_t fileSize, const JpegFrameSize& frame);
+// Bytes of entropy-coded data in the file's scans (a stuffed 0xFF 0x00 is
+// one byte, restart markers are none). Counting stops once enough are
+// found, at the end of the image, or where the segments break off.
+std::uint64_t CountJpegScanBytes(const ReadAtFn& readAt, std::uint64_t enough);
+
+// False when scanBytes are too few for the frame, with room to spare.
+bool JpegCanHoldFrame(std::uint64_t scanBytes, const JpegFrameSize& frame);
+
+// The two together: false for a JPEG whose scans cannot hold its frame;
+// true for any other file, which the decoders judge.
+bool JpegHoldsItsClaim(const ReadAtFn& readAt);

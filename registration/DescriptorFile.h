@@ -4,9 +4,9 @@
 
 #include <string>
 
-// Puts text into the file at path, replacing a former file whole. The text
-// goes to a new file beside it first and takes the former file's place only
-// when it is all on disk, so a failure leaves the former file as it was.
+// Puts text into the file at path, replacing a former file whole (see
+// ReplaceFile.h): a failure leaves the former file as it was, and nothing
+// else in the folder is opened, replaced or deleted.
 void ReplaceDescriptorFile(const std::string& path, const std::string& text);
 
 // Deletes the file at path, whatever it holds.

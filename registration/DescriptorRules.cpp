@@ -22,7 +22,7 @@ std::optional<std::string> BuildDescriptorPath(const CodePage& codePage,
                                                std::string_view printerFolder,
                                                std::string_view pluginName) {
     std::string path = ansi::TrimTrailing(codePage, printerFolder, '\\');
-    if (path.empty()) return std::nullopt;
+    if (path.empty() || ansi::EndsInLoneLeadByte(codePage, path)) return std::nullopt;
     path += "\\Plugins\\";
     path += pluginName;
     path += ".ini";

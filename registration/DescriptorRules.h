@@ -17,7 +17,8 @@ bool IsPlainFileName(const CodePage& codePage, std::string_view pluginName);
 
 // Where a printer keeps the descriptor of one plug-in: printerFolder without
 // its trailing backslashes, then "\Plugins\", pluginName and ".ini";
-// nothing when the folder is empty after the trim.
+// nothing when the folder is empty after the trim or ends in a lone lead
+// byte (which would take the "\" behind it as its own).
 std::optional<std::string> BuildDescriptorPath(const CodePage& codePage,
                                                std::string_view printerFolder,
                                                std::string_view pluginName);

@@ -13,7 +13,10 @@
 // settings key is created if missing, the thumbnail folder is created, the
 // thumbnail is written. Every failure after the source has loaded is silent
 // and ends the run normally; so does a draw that fails, which writes no
-// thumbnail rather than a white or half-drawn one.
+// thumbnail rather than a white or half-drawn one. The source file stays
+// open from its load to the stretch-copy, the only step that reads it (the
+// decoder, or the BMP reader, reads the rows it samples from the file then),
+// and is closed before the thumbnail is encoded and written.
 std::optional<std::uint32_t> RunThumbnailJob(const std::string& outputFolder,
                                              const std::string& firstOutputFile) {
     const CodePage& cp = SystemCodePage();
@@ -53,9 +56,15 @@ std::optional<std::uint32_t> RunThumbnailJob(const std::string& outputFolder,
     const bool drawn =
         source.StretchBlt(dc, RECT{fit.left, fit.top, fit.right, fit.bottom},
                           RECT{0, 0, source.GetWidth(), source.GetHeight()}, SRCCOPY);
+    // The stretch-copy was the last read of the source: let its file go
+    // before the thumbnail is encoded and written.
+    source.Destroy();
     canvas.ReleaseDC();
     if (!drawn) return std::nullopt;
 
-    WriteThumbnail(canvas, folder, *targetPath);
+    // The encoder is chosen by the target's extension, as a save to it would.
+    std::vector<std::uint8_t> jpeg;
+    if (FAILED(canvas.Encode(*targetPath, jpeg))) return std::nullopt;
+    WriteThumbnail(folder, *targetPath, jpeg);
     return std::nullopt;
 }

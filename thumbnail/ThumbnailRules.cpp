@@ -9,7 +9,9 @@ std::string SourcePath(const CodePage& cp, const std::string& outputFolder,
 }
 
 std::string ThumbnailFolder(const CodePage& cp, const std::string& folderSetting) {
-    return ansi::TrimTrailing(cp, folderSetting, '\\');
+    std::string folder = ansi::TrimTrailing(cp, folderSetting, '\\');
+    if (ansi::EndsInLoneLeadByte(cp, folder)) folder.clear();
+    return folder;
 }
 
 std::optional<std::string> ThumbnailPath(const CodePage& cp, const std::string& thumbnailFolder,
@@ -30,10 +32,6 @@ std::optional<std::string> ThumbnailPath(const CodePage& cp, const std::string& 
         name += ".jpg";
     }
     return thumbnailFolder + "\\" + name;
-}
-
-std::string TemporaryThumbnailPath(const std::string& thumbnailFolder, unsigned long processId) {
-    return thumbnailFolder + "\\~thumbrix-" + std::to_string(processId) + ".tmp.jpg";
 }
 
 namespace {

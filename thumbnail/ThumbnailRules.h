@@ -18,7 +18,8 @@ std::string SourcePath(const CodePage& cp, const std::string& outputFolder,
                        const std::string& firstOutputFile);
 
 // The folder setting without its trailing "\" (all of them). Empty means
-// there is no thumbnail folder: the job then makes nothing.
+// there is no thumbnail folder: the job then makes nothing; so does a folder
+// ending in a lone lead byte, which would swallow the "\" put behind it.
 std::string ThumbnailFolder(const CodePage& cp, const std::string& folderSetting);
 
 // The thumbnail's path in the thumbnail folder: the last component of the
@@ -29,11 +30,6 @@ std::string ThumbnailFolder(const CodePage& cp, const std::string& folderSetting
 // empty (the output file name ends in a separator).
 std::optional<std::string> ThumbnailPath(const CodePage& cp, const std::string& thumbnailFolder,
                                          const std::string& firstOutputFile);
-
-// A name in the thumbnail folder for encoding the thumbnail before it
-// replaces the old one; unique per process. It ends in ".jpg" like every
-// thumbnail path, because the encoder is chosen by the extension.
-std::string TemporaryThumbnailPath(const std::string& thumbnailFolder, unsigned long processId);
 
 // The size setting, read as the formatted-input pattern "%dx%d" reads it:
 // white space, an optional sign and decimal digits for the width, then a
@@ -84,10 +80,13 @@ CanvasRect FitPictureOnCanvas(int sw, int sh, int w, int h);
 //   0x80000005  a folder given as the file (an empty file name among them),
 //               or no right to read it
 //   0x80000020  the file is in use and shared with nobody
-//   0x8000007B  a name the file system refuses (wildcards, a trailing "")
+//   0x8000007B  a name the file system refuses (wildcards, a trailing ""),
+//               or one that opens a device or pipe, not a disk file (COM1,
+//               com1.PNG, AUX.png, NUL.png): nothing is read from it
 // and when it opened but cannot be decoded:
 //   0x80000001  empty, cut short, damaged, no picture the decoders read, or
-//               a JPEG whose data are far too few for the size it claims
+//               a BMP or JPEG whose data are far too few for the size it
+//               claims (refused before any decoder sees it)
 //   0x80000008  the decoder ran out of memory
 //   0x80000000 | e  the decoder's failing system call left e
 constexpr std::uint32_t LoadFailureExitCode(std::uint32_t cause) {

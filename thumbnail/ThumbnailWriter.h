@@ -1,13 +1,14 @@
 #pragma once
-// Writing the thumbnail so that it is never seen half-written: the canvas is
-// encoded into a temporary file in the thumbnail folder, which then replaces
-// the target in one move. A failure leaves no partial file behind and an
-// older thumbnail as it was.
+// Writing the thumbnail so that it is never seen half-written: the encoded
+// bytes go to a new temporary file in the thumbnail folder, which then
+// replaces the target in one move (see ReplaceFile.h). A failure leaves no
+// file of ours behind and an older thumbnail as it was; so does an older
+// thumbnail that is read-only, a folder, or held open by another program.
 
+#include <cstdint>
 #include <string>
-
-class CImage;
+#include <vector>
 
 // True when the thumbnail is in place.
-bool WriteThumbnail(const CImage& canvas, const std::string& thumbnailFolder,
-                    const std::string& targetPath);
+bool WriteThumbnail(const std::string& thumbnailFolder, const std::string& targetPath,
+                    const std::vector<std::uint8_t>& bytes);

@@ -44,6 +44,13 @@ std::vector<std::string> Split(const CodePage& cp, std::string_view text, char s
     return pieces;
 }
 
+bool EndsInLoneLeadByte(const CodePage& cp, std::string_view text) {
+    if (text.empty()) return false;
+    std::size_t last = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += CharLength(cp, text, pos)) last = pos;
+    return last == text.size() - 1 && cp.IsLeadByte(static_cast<unsigned char>(text[last]));
+}
+
 std::string TrimTrailing(const CodePage& cp, std::string_view text, char ch) {
     std::size_t runStart = npos;
     for (std::size_t pos = 0; pos < text.size(); pos += CharLength(cp, text, pos)) {

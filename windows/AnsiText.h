@@ -28,6 +28,11 @@ std::string RemoveChar(const CodePage& cp, std::string_view text, char ch);
 // Pieces between the separators, empty ones kept: n separators give n + 1.
 std::vector<std::string> Split(const CodePage& cp, std::string_view text, char separator);
 
+// True when the last character is a lead byte with nothing behind it. Such
+// a text cannot have a "\" appended: the lead byte would take it as its
+// trail byte.
+bool EndsInLoneLeadByte(const CodePage& cp, std::string_view text);
+
 // Text without the whole run of ch at its end.
 std::string TrimTrailing(const CodePage& cp, std::string_view text, char ch);
 

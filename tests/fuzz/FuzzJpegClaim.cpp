@@ -1,5 +1,5 @@
-// Random bytes as a JPEG file through the frame header reader: it must end,
-// and never read outside what it was given.
+// Random bytes as a JPEG file through the frame header reader and the scan
+// counter: they must end, and never read outside what they were given.
 
 #include <algorithm>
 #include <cstddef>
@@ -9,13 +9,13 @@
 #include "picture/JpegClaim.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::optional<JpegFrameSize> frame =
-        ReadJpegFrameSize([&](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
-            if (offset >= size) return std::size_t{0};
-            const std::size_t n = std::min(count, size - static_cast<std::size_t>(offset));
-            std::memcpy(buffer, data + offset, n);
-            return n;
-        });
-    if (frame) JpegCanHoldFrame(size, *frame);
+    const ReadAtFn readAt = [&](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
+        if (offset >= size) return std::size_t{0};
+        const std::size_t n = std::min(count, size - static_cast<std::size_t>(offset));
+        std::memcpy(buffer, data + offset, n);
+        return n;
+    };
+    JpegHoldsItsClaim(readAt);
+    if (CountJpegScanBytes(readAt, UINT64_MAX) > size) __builtin_trap();
     return 0;
 }

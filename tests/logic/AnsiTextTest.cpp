@@ -35,6 +35,15 @@ TEST(AnsiText, TrimTrailingTakesTheWholeRun) {
     EXPECT_EQ(ansi::TrimTrailing(kDbcs, "C:\\" + kHyou + "\\\\", '\\'), "C:\\" + kHyou);
 }
 
+TEST(AnsiText, LoneLeadByteOnlyAtTheVeryEnd) {
+    EXPECT_TRUE(ansi::EndsInLoneLeadByte(kDbcs, "C:\\a\x81"));
+    EXPECT_TRUE(ansi::EndsInLoneLeadByte(kDbcs, "\x95\x95\x95"));  // a character, then alone
+    EXPECT_FALSE(ansi::EndsInLoneLeadByte(kDbcs, "\x95\x95"));
+    EXPECT_FALSE(ansi::EndsInLoneLeadByte(kDbcs, "C:\\" + kHyou));
+    EXPECT_FALSE(ansi::EndsInLoneLeadByte(kDbcs, ""));
+    EXPECT_FALSE(ansi::EndsInLoneLeadByte(kSbcs, "C:\\a\x81"));
+}
+
 TEST(AnsiText, CollapseDoubledPairsFromTheLeft) {
     struct Case {
         std::string in, out;

@@ -147,4 +147,65 @@ TEST(BmpFile, ColorTableDropsTheFourthByte) {
     EXPECT_EQ(BmpColorTable(entries, 2), (std::vector<std::uint32_t>{0x030201, 0x302010}));
 }
 
+TEST(BmpClaim, RowsTheFileCannotHoldByFarAreRefused) {
+    using C = BmpClaim;
+    struct Case {
+        const char* name;
+        Header header;
+        std::uint64_t fileSize;
+        BmpClaim claim;
+    };
+    const Case cases[] = {
+        {"every row there", {}, 54 + 3 * 32, C::Holds},
+        {"a row missing", {}, 54 + 2 * 32, C::Holds},
+        {"half the rows there", {40, 10, 100}, 54 + 50 * 32, C::Holds},
+        {"fewer than half", {40, 10, 100}, 54 + 50 * 32 - 1, C::FarTooLarge},
+        {"top-down, half missing", {40, 10, -100}, 54 + 50 * 32 - 1, C::FarTooLarge},
+        {"headers only, 2^30 rows of 1 bit", {40, 32, 1 << 30, 1, 1, 0, 0, 62}, 62, C::FarTooLarge},
+        {"V4, 2^30 rows of 1 bit, 45 KB", {108, 151, 1 << 30, 1, 1}, 45000, C::FarTooLarge},
+        {"headers only, 30000 rows of 24 bits", {40, 100, 30000}, 54, C::FarTooLarge},
+        {"width 0xFFFFFF", {40, 0xFFFFFF, 1}, 100000, C::FarTooLarge},
+        {"width 0x7EFF07BD", {40, 0x7EFF07BD, 3, 1, 8}, 100000, C::FarTooLarge},
+        {"widest and tallest", {40, INT32_MAX, INT32_MIN, 1, 64}, UINT64_MAX, C::FarTooLarge},
+        {"no width", {40, 0}, 1000, C::FarTooLarge},
+        {"negative width", {40, -10}, 1000, C::FarTooLarge},
+        {"no height", {40, 10, 0}, 1000, C::FarTooLarge},
+        {"bit fields, 16-bit", {40, 1000, 1000, 1, 16, 3}, 1000, C::FarTooLarge},
+        {"bit fields with alpha", {56, 10, 3, 1, 32, 6}, 14 + 56 + 120, C::Holds},
+        {"JPEG inside, enough", {40, 2000, 2000, 1, 0, 4}, 54 + 4000, C::Holds},
+        {"JPEG inside, far too little", {40, 20000, 20000, 1, 0, 4}, 54 + 4000, C::FarTooLarge},
+        // A run-length coded file may end its picture early with one code.
+        {"run-length coded", {40, 10000, 10000, 1, 8, 1}, 100, C::NotWeighed},
+        {"PNG inside", {40, 10000, 10000, 1, 0, 5}, 100, C::NotWeighed},
+        {"no depth", {40, 10000, 10000, 1, 0}, 100, C::NotWeighed},
+        {"unknown header size", {16 + 2}, 100, C::NotWeighed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = Headers(c.header);
+        EXPECT_EQ(WeighBmpClaim(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                c.fileSize),
+                  c.claim);
+    }
+}
+
+TEST(BmpClaim, CoreHeaderSizesAre16Bits) {
+    std::string bytes(14 + 12, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put(bytes, 14, 12, 4);
+    Put(bytes, 18, 0xFFFF, 2);
+    Put(bytes, 20, 0xFFFF, 2);
+    Put(bytes, 22, 1, 2);
+    Put(bytes, 24, 24, 2);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    EXPECT_EQ(WeighBmpClaim(data, bytes.size(), bytes.size()), BmpClaim::FarTooLarge);
+    Put(bytes, 18, 10, 2);
+    Put(bytes, 20, 3, 2);
+    EXPECT_EQ(WeighBmpClaim(data, bytes.size(), bytes.size() + 96), BmpClaim::Holds);
+    EXPECT_EQ(WeighBmpClaim(data, 17, 1000), BmpClaim::NotWeighed);
+    bytes[0] = 'P';
+    EXPECT_EQ(WeighBmpClaim(data, bytes.size(), 1000), BmpClaim::NotWeighed);
+}
+
 }  // namespace

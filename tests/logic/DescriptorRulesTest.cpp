@@ -27,6 +27,9 @@ TEST(DescriptorPath, FolderLosesEveryTrailingBackslash) {
         {"", std::nullopt},
         {"\\", std::nullopt},
         {"\\\\\\\\", std::nullopt},
+        // A lone lead byte at the end would take the "\" before Plugins.
+        {"C:\\P\x81", std::nullopt},
+        {"C:\\P\x95\\", "C:\\P\x95\\\\Plugins\\Thumbs.ini"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);

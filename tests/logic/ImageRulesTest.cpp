@@ -169,13 +169,89 @@ TEST(JpegClaim, NothingForOtherFilesOrBrokenSegments) {
     EXPECT_FALSE(FrameSizeOf(fill).has_value());
 }
 
-TEST(JpegClaim, DataMustHoldOneBytePer1024Pixels) {
-    EXPECT_TRUE(JpegCanHoldFrame(725, Size(96, 64)));
+ReadAtFn ReaderOf(const std::string& bytes) {
+    return [&bytes](std::uint64_t offset, std::uint8_t* buffer, std::size_t size) {
+        if (offset >= bytes.size()) return std::size_t{0};
+        const std::size_t n = std::min(size, bytes.size() - static_cast<std::size_t>(offset));
+        std::memcpy(buffer, bytes.data() + offset, n);
+        return n;
+    };
+}
+
+std::string Segment(char marker, const std::string& body) {
+    const std::size_t length = body.size() + 2;
+    return std::string{'\xFF', marker, static_cast<char>(length >> 8), static_cast<char>(length)} +
+           body;
+}
+
+// A baseline JPEG claiming width x height: padding segments, then one scan
+// per entry of scans (its entropy-coded bytes as written), then the end.
+std::string JpegFile(std::uint16_t width, std::uint16_t height, std::size_t padding,
+                     const std::vector<std::string>& scans, const std::string& tail = "") {
+    std::string bytes = "\xFF\xD8" + Segment('\xE0', std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14));
+    for (std::size_t left = padding; left > 0;) {
+        const std::size_t piece = std::min<std::size_t>(left, 65000);
+        bytes += Segment('\xFE', std::string(piece, 'c'));
+        left -= piece;
+    }
+    bytes += Segment('\xC0', std::string{8, static_cast<char>(height >> 8),
+                                         static_cast<char>(height), static_cast<char>(width >> 8),
+                                         static_cast<char>(width), 1, 1, 0x11, 0});
+    for (const std::string& scan : scans) {
+        bytes += Segment('\xC4', std::string(20, '\0'));
+        bytes += Segment('\xDA', std::string("\1\1\0\0\x3F\0", 6)) + scan;
+    }
+    return bytes + "\xFF\xD9" + tail;
+}
+
+TEST(JpegClaim, CountsOnlyTheEntropyCodedData) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::uint64_t scanBytes;
+    };
+    const std::string stuffed(
+        "ab\xFF\x00"
+        "c\xFF\xD0\xFF\xD7"
+        "d",
+        10);
+    const std::string cutShort = JpegFile(8, 8, 0, {std::string(50, 'x')});
+    const Case cases[] = {
+        {"one scan", JpegFile(8, 8, 0, {std::string(100, 'x')}), 100},
+        {"padding weighs nothing", JpegFile(8, 8, 300000, {std::string(10, 'x')}), 10},
+        {"stuffed 0xFF is one byte, restart markers none", JpegFile(8, 8, 0, {stuffed}), 5},
+        {"progressive scans add up", JpegFile(8, 8, 0, {"abc", "de", "f"}), 6},
+        {"nothing behind the end of the image", JpegFile(8, 8, 0, {"ab"}, std::string(5000, 'z')),
+         2},
+        {"fill bytes before a marker", JpegFile(8, 8, 0, {"ab\xFF\xFF\xFF"}), 2},
+        {"cut short inside a scan", cutShort.substr(0, cutShort.size() - 2 - 20), 30},
+        {"no scan at all", JpegFile(8, 8, 0, {}), 0},
+        {"no JPEG", std::string(100, 'x'), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CountJpegScanBytes(ReaderOf(c.file), 1u << 30), c.scanBytes);
+    }
+    // Counting stops once there is enough.
+    EXPECT_EQ(CountJpegScanBytes(ReaderOf(JpegFile(8, 8, 0, {std::string(100000, 'x')})), 700),
+              700u);
+}
+
+TEST(JpegClaim, ScansMustHoldOneBytePer1024Pixels) {
+    EXPECT_TRUE(JpegCanHoldFrame(6, Size(96, 64)));
     EXPECT_TRUE(JpegCanHoldFrame(62500, Size(8000, 8000)));
     EXPECT_FALSE(JpegCanHoldFrame(62499, Size(8000, 8000)));
     EXPECT_FALSE(JpegCanHoldFrame(725, Size(20000, 20000)));
     EXPECT_FALSE(JpegCanHoldFrame(1000000, Size(65535, 65535)));
     EXPECT_TRUE(JpegCanHoldFrame(0, Size(65535, 0)));  // height given later in the file
+
+    // A small picture claiming 20000 x 20000 does not pass for being padded
+    // with comments to more than the claim would need.
+    const std::string padded = JpegFile(20000, 20000, 400000, {std::string(2000, 'x')});
+    ASSERT_GT(padded.size(), 20000u * 20000u / 1024u);
+    EXPECT_FALSE(JpegHoldsItsClaim(ReaderOf(padded)));
+    EXPECT_TRUE(JpegHoldsItsClaim(ReaderOf(JpegFile(2000, 2000, 0, {std::string(4000, 'x')}))));
+    EXPECT_TRUE(JpegHoldsItsClaim(ReaderOf(std::string("\x89PNG\r\n\x1A\n"))));
 }
 
 }  // namespace

@@ -38,6 +38,13 @@ TEST(ThumbnailFolder, LosesEveryTrailingBackslashButNoTrailByte) {
     EXPECT_EQ(ThumbnailFolder(kDbcs, ""), "");
     EXPECT_EQ(ThumbnailFolder(kDbcs, "C:\\" + kHyou), "C:\\" + kHyou);
     EXPECT_EQ(ThumbnailFolder(kDbcs, "C:\\" + kHyou + "\\"), "C:\\" + kHyou);
+    // A lone lead byte at the end would join the "\" behind it: no folder.
+    for (const char* lead : {"\x81", "\x95"}) {
+        EXPECT_EQ(ThumbnailFolder(kDbcs, std::string("C:\\Thumbs") + lead), "");
+        EXPECT_EQ(ThumbnailFolder(kDbcs, std::string("C:\\Thumbs") + lead + "\\\\"),
+                  std::string("C:\\Thumbs") + lead + "\\");
+    }
+    EXPECT_EQ(ThumbnailFolder(FakeSingleByteCodePage(), "C:\\Thumbs\x81"), "C:\\Thumbs\x81");
 }
 
 TEST(ThumbnailPath, NamedAfterTheLastComponentWithJpg) {
@@ -72,10 +79,6 @@ TEST(ThumbnailPath, NoNameNoPath) {
     EXPECT_EQ(ThumbnailPath(kDbcs, "C:\\Thumbs", ""), std::nullopt);
     EXPECT_EQ(ThumbnailPath(kDbcs, "C:\\Thumbs", "sub\\"), std::nullopt);
     EXPECT_EQ(ThumbnailPath(kDbcs, "C:\\Thumbs", "sub/"), std::nullopt);
-}
-
-TEST(TemporaryThumbnailPath, LiesInTheFolderAndEndsInJpg) {
-    EXPECT_EQ(TemporaryThumbnailPath("C:\\Thumbs", 1234), "C:\\Thumbs\\~thumbrix-1234.tmp.jpg");
 }
 
 TEST(ThumbnailSize, ReadsTheFormattedInputPattern) {

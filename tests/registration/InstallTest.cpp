@@ -69,6 +69,23 @@ TEST_F(Registration, TrailingBackslashesOfTheFolderAreDropped) {
     ExpectPortReleased();
 }
 
+TEST_F(Registration, InstallTouchesNoOtherFileBesideTheDescriptor) {
+    const std::string folder = AddPrinter("Office");
+    const std::string plugins = folder + "\\Plugins";
+    // Names a temporary file beside the descriptor could once have taken.
+    WriteFileBytes(plugins + "\\Keep.in~", "not ours");
+    CreateDirectoryA((plugins + "\\Dir.in~").c_str(), nullptr);
+    for (const std::string name : {"Keep", "Dir"}) {
+        SCOPED_TRACE(name);
+        ExpectSilent(RunAnsweringMessages("/INSTALL /NAME=" + name + " /PRINTER=Office"));
+        EXPECT_EQ(ReadFileBytes(plugins + "\\" + name + ".ini"), DescriptorText(ThumbrixExePath()));
+    }
+    EXPECT_EQ(ReadFileBytes(plugins + "\\Keep.in~"), "not ours");
+    EXPECT_EQ(ListTree(plugins),
+              (std::vector<std::string>{"Dir.ini", "Dir.in~", "Keep.ini", "Keep.in~"}));
+    ExpectPortReleased();
+}
+
 TEST_F(Registration, InstallThatCannotWriteSaysWhy) {
     const std::string folder = AddPrinter("Office");
     const std::string plugins = folder + "\\Plugins";

@@ -1,8 +1,8 @@
 // Damaged, odd and hostile input: pictures that are empty, cut short,
 // scrambled or claim an enormous size, things that are no picture at all,
-// and settings of any type and length. Every run must end within seconds
-// with a thumbnail or the failure exit code, never a crash, a hang, a
-// message box, or a file outside the thumbnail folder.
+// names of devices, and settings of any type and length. Every run must end
+// within seconds with a thumbnail or the failure exit code, never a crash, a
+// hang, a message box, or a file outside the thumbnail folder.
 
 #include <gtest/gtest.h>
 
@@ -104,6 +104,43 @@ std::vector<CorpusFile> MakeCorpus(const TempFolder& scratch) {
     return corpus;
 }
 
+// A BMP of fileSize bytes (at least its headers and color table): a file
+// header, a header of headerSize bytes claiming width x height, a black and
+// white color table for depths up to 8, then rows of a stripe pattern.
+std::string Bmp(std::uint32_t headerSize, std::int32_t width, std::int32_t height, int bitCount,
+                std::size_t fileSize) {
+    const std::size_t table = bitCount <= 8 ? std::size_t{4} << bitCount : 0;
+    const std::size_t pixels = 14 + headerSize + table;
+    std::string bytes(std::max(fileSize, pixels), '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    PutLittleEndian(bytes, 2, static_cast<std::uint32_t>(bytes.size()), 4);
+    PutLittleEndian(bytes, 10, static_cast<std::uint32_t>(pixels), 4);
+    PutLittleEndian(bytes, 14, headerSize, 4);
+    PutLittleEndian(bytes, 18, static_cast<std::uint32_t>(width), 4);
+    PutLittleEndian(bytes, 22, static_cast<std::uint32_t>(height), 4);
+    PutLittleEndian(bytes, 26, 1, 2);
+    PutLittleEndian(bytes, 28, static_cast<std::uint32_t>(bitCount), 2);
+    if (table > 0) PutLittleEndian(bytes, 14 + headerSize + 4, 0xFFFFFF, 4);
+    for (std::size_t i = pixels; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i % 7 ? 0 : 0xF0);
+    return bytes;
+}
+
+// A JPEG whose frame header claims side x side, padded with comment
+// segments to about totalSize bytes: the file is large, its pixel data not.
+std::string PaddedJpegClaim(const std::string& jpeg, std::uint32_t side, std::size_t totalSize) {
+    std::string bytes = jpeg;
+    const std::size_t frame = bytes.find("\xFF\xC0");
+    PutBigEndian(bytes, frame + 5, side, 2);
+    PutBigEndian(bytes, frame + 7, side, 2);
+    std::string padding;
+    while (bytes.size() + padding.size() < totalSize) {
+        padding += std::string("\xFF\xFE\xFF\xFF", 4) + std::string(0xFFFD, 'c');
+    }
+    return bytes.insert(2, padding);
+}
+
 class BadInput : public ::testing::Test, public ThumbnailJobFixture {};
 
 TEST_F(BadInput, EveryRunEndsWithAThumbnailOrTheFailureCode) {
@@ -131,6 +168,52 @@ TEST_F(BadInput, EveryRunEndsWithAThumbnailOrTheFailureCode) {
         }
         EXPECT_EQ(ListTree(Out()), outBefore);
         DeleteTree(Thumbs());
+    }
+}
+
+TEST_F(BadInput, ClaimsTheDataCannotHoldAreDamagedFiles) {
+    TempFolder scratch;
+    ASSERT_TRUE(EncodeJpeg(Picture(120, 90, kBlue), scratch / "small.jpg"));
+    const std::string small = ReadFileBytes(scratch / "small.jpg");
+    const CorpusFile cases[] = {
+        {"1bit-2p30rows-headers-only.bmp", Bmp(40, 32, 1 << 30, 1, 62)},
+        {"1bit-v4-2p30rows-cut-short.bmp", Bmp(108, 151, 0x40000000, 1, 45000)},
+        {"24bit-2p30rows-headers-only.bmp", Bmp(40, 100, 1 << 30, 24, 54)},
+        {"32bit-2p30rows-headers-only.bmp", Bmp(40, 100, 1 << 30, 32, 54)},
+        {"24bit-30000rows-headers-only.bmp", Bmp(40, 30000, 30000, 24, 54)},
+        {"width-ffffff.bmp", Bmp(40, 0xFFFFFF, 2, 24, 4000)},
+        {"width-7eff07bd.bmp", Bmp(40, 0x7EFF07BD, 2, 8, 4000)},
+        {"claims-20000-padded-392k.jpg", PaddedJpegClaim(small, 20000, 392 * 1024)},
+        {"claims-30000-padded-881k.jpg", PaddedJpegClaim(small, 30000, 881 * 1024)},
+    };
+    WriteSettings(Thumbs(), "80x80");
+    for (const CorpusFile& file : cases) {
+        SCOPED_TRACE(file.name);
+        WriteFileBytes(Out() + "\\" + file.name, file.bytes);
+        const ProcessResult result =
+            RunThumbrix("/FOLDER=" + Out() + " /FILES=" + file.name, "", 10000);
+        ASSERT_TRUE(result.started);
+        ASSERT_TRUE(result.finished) << "still running after 10 s";
+        EXPECT_EQ(result.exitCode, 0x80000001u) << std::hex << result.exitCode;
+        EXPECT_FALSE(FolderExists(Thumbs()));
+    }
+}
+
+// A device opened as a file may never answer a read (a serial port waits
+// for its line): a picture is read only from a disk file.
+TEST_F(BadInput, DeviceNamesEndTheRunAtOnce) {
+    WriteSettings(Thumbs(), "80x80");
+    const std::vector<std::string> outBefore = ListTree(Out());
+    for (const char* name : {"COM1.png", "com1.PNG", "COM1", "AUX.png", "COM1.tar.gz.png",
+                             "CON.png", "NUL.png", "COM2", "LPT1", "PRN", "CONIN$"}) {
+        SCOPED_TRACE(name);
+        const ProcessResult result = RunThumbrix("/FOLDER=" + Out() + " /FILES=" + name, "", 10000);
+        ASSERT_TRUE(result.started);
+        ASSERT_TRUE(result.finished) << "still running after 10 s";
+        EXPECT_TRUE(IsThumbnailExitCode(result.exitCode)) << std::hex << result.exitCode;
+        EXPECT_NE(result.exitCode, 0u);
+        EXPECT_FALSE(FolderExists(Thumbs()));
+        EXPECT_EQ(ListTree(Out()), outBefore);
     }
 }
 

@@ -167,6 +167,28 @@ TEST_F(Job, ThumbnailStaysInsideItsFolder) {
     EXPECT_FALSE(FileExists(*this / "My.jpg"));
 }
 
+TEST_F(Job, LongThumbnailFolderLeavesNoTemporaryFile) {
+    ASSERT_TRUE(EncodePng(Halves(40, 30), Out() + "\\page.png"));
+    // Thumbnail paths of 251 to 259 characters fit, and so must every step.
+    for (const std::size_t length : {242u, 246u, 250u}) {
+        SCOPED_TRACE(length);
+        const std::string folder = Root() + "\\" + std::string(length - Root().size() - 1, 't');
+        WriteSettings(folder, "80x80");
+        ExpectFinishedWith(RunThumbnailJob(Out(), "page.png"), 0);
+        EXPECT_EQ(ListTree(folder), std::vector<std::string>{"page.jpg"});
+        EXPECT_EQ(ReadPicture(folder + "\\page.jpg").width, 80);
+        DeleteTree(folder);
+    }
+    // Beyond 259 characters no thumbnail can be made, and nothing is left.
+    const std::string folder = Root() + "\\" + std::string(240 - Root().size() - 1, 't');
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string name = std::string(30, 'p') + ".png";
+    ASSERT_TRUE(EncodePng(Halves(40, 30), Out() + "\\" + name));
+    WriteSettings(folder, "80x80");
+    ExpectFinishedWith(RunThumbnailJob(Out(), name), 0);
+    EXPECT_TRUE(ListTree(folder).empty());
+}
+
 TEST_F(Job, SourceIsNeverReplacedByItsOwnThumbnail) {
     ASSERT_TRUE(EncodeJpeg(Halves(400, 300), Out() + "\\x.jpg"));
     ASSERT_TRUE(EncodePng(Halves(400, 300), Out() + "\\y.png"));
@@ -209,6 +231,16 @@ TEST_F(Job, OlderThumbnailIsReplacedWholeOrNotAtAll) {
         EXPECT_EQ(ListTree(Thumbs()), std::vector<std::string>{"page.jpg"});
     }
     EXPECT_EQ(ReadFileBytes(target), "older thumbnail");
+    DeleteFileA(target.c_str());
+
+    // Read-only: left as it was, and no new file, as Windows would refuse the
+    // move (Wine run by root would not).
+    WriteFileBytes(target, "older thumbnail");
+    ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    ExpectFinishedWith(RunThumbnailJob(Out(), "page.png"), 0);
+    EXPECT_EQ(ReadFileBytes(target), "older thumbnail");
+    EXPECT_EQ(ListTree(Thumbs()), std::vector<std::string>{"page.jpg"});
+    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(target.c_str());
 
     // A folder in the thumbnail's place.
