@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     cmake ninja-build
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
+    dpkg-dev nasm pkgconf
+    libtiff-dev libspng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
     clang libclang-rt-14-dev googletest
     wine64 xvfb xauth
     locales

@@ -1,0 +1,1 @@
+add_wine_test(win.codecs thumbrix_codec_tests.exe)
