@@ -31,11 +31,29 @@ private:
     std::size_t size_;
 };
 
+// Reads through a window of another source, so that the many small reads of
+// a stream decoder become few large ones; large reads pass straight through.
+class BufferedByteSource : public ByteSource {
+public:
+    // Throws std::bad_alloc.
+    explicit BufferedByteSource(ByteSource& inner, std::size_t window = 64 * 1024);
+    std::uint64_t Size() const noexcept override { return inner_.Size(); }
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* buffer,
+                       std::size_t count) noexcept override;
+
+private:
+    ByteSource& inner_;
+    std::vector<std::uint8_t> window_;
+    std::uint64_t windowStart_ = 0;
+    std::size_t windowFill_ = 0;
+};
+
 // Reads a source front to back, for the libraries that read a stream.
 class SequentialReader {
 public:
     explicit SequentialReader(ByteSource& source) : source_(source) {}
-    // Up to count bytes at the current position; how many were read.
+    // count bytes at the current position, fewer only at the end or on an
+    // error; how many were read.
     std::size_t Read(std::uint8_t* buffer, std::size_t count) noexcept;
     // Exactly count bytes, or false.
     bool ReadExactly(std::uint8_t* buffer, std::size_t count) noexcept;

@@ -71,7 +71,9 @@ bool DecodeRows(j_decompress_ptr info, JpegErrors* errors, const int* rows, std:
         const JDIMENSION y = static_cast<JDIMENSION>(rows[i]);
         if (y > info->output_scanline) jpeg_skip_scanlines(info, y - info->output_scanline);
         JSAMPROW rowPointer = row;
-        if (jpeg_read_scanlines(info, &rowPointer, 1) != 1) return false;
+        // Damaged data end the picture here rather than after a long run
+        // through what the decoder makes up for them.
+        if (jpeg_read_scanlines(info, &rowPointer, 1) != 1 || errors->warnings > 0) return false;
         draw(context, rows[i], row);
     }
     return true;

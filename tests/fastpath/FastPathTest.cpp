@@ -414,3 +414,52 @@ TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A source that counts its reads and may give fewer bytes than asked for.
+class CountingSource : public ByteSource {
+public:
+    explicit CountingSource(const std::vector<std::uint8_t>& bytes) : memory_(bytes) {}
+    std::uint64_t Size() const noexcept override { return memory_.Size(); }
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* buffer,
+                       std::size_t count) noexcept override {
+        ++reads;
+        return memory_.ReadAt(offset, buffer, count > 1000 ? 1000 : count);
+    }
+    int reads = 0;
+
+private:
+    MemoryByteSource memory_;
+};
+
+TEST(BufferedByteSource, GivesTheSameBytesInFewerReads) {
+    std::vector<std::uint8_t> bytes(10000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+    CountingSource inner(bytes);
+    BufferedByteSource buffered(inner, 4096);
+    EXPECT_EQ(buffered.Size(), bytes.size());
+    std::vector<std::uint8_t> out(10000);
+    // Small reads front to back, across window edges, then backwards.
+    std::uint64_t offsets[] = {0, 1, 4090, 4095, 8191, 9990, 100, 5000};
+    for (const std::uint64_t offset : offsets) {
+        SCOPED_TRACE(offset);
+        const std::size_t n = buffered.ReadAt(offset, out.data(), 20);
+        const std::size_t expected = std::min<std::size_t>(20, bytes.size() - offset);
+        ASSERT_EQ(n, expected);
+        EXPECT_TRUE(std::equal(out.begin(), out.begin() + n, bytes.begin() + offset));
+    }
+    EXPECT_LT(inner.reads, 16);
+    // Past the end, and a large read passed straight on (the inner source gives
+    // what it gives).
+    EXPECT_EQ(buffered.ReadAt(10000, out.data(), 5), 0u);
+    EXPECT_EQ(buffered.ReadAt(0, out.data(), 5000), 1000u);
+
+    SequentialReader reader(inner);
+    ASSERT_TRUE(reader.ReadExactly(out.data(), 2500));  // several short reads make one
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + 2500, bytes.begin()));
+    EXPECT_EQ(reader.Read(out.data(), 9000), 7500u);
+    EXPECT_FALSE(reader.ReadExactly(out.data(), 1));
+}
+
+}  // namespace
