@@ -217,8 +217,11 @@ TEST(FastPath, Tiff) {
     o.extraSample = true;
     declined("RGB with alpha", rgba, o);
     o.extraSample = false;
-    o.compression = COMPRESSION_ADOBE_DEFLATE;
-    declined("Deflate", rgb, o);
+    // The Windows builds' libtiff has no Deflate to write it with.
+    if (TIFFIsCODECConfigured(COMPRESSION_ADOBE_DEFLATE)) {
+        o.compression = COMPRESSION_ADOBE_DEFLATE;
+        declined("Deflate", rgb, o);
+    }
     o.compression = COMPRESSION_NONE;
     o.photometric = PHOTOMETRIC_MINISWHITE;
     declined("8-bit min-is-white", grey, o);

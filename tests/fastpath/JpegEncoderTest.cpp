@@ -48,7 +48,9 @@ TEST(JpegEncoder, GivesAJfifFileOfTheCanvas) {
             return true;
         };
         const int y = height / 2;
-        if (width >= 16) EXPECT_TRUE(near(pixels[y * width + 2], 0xC01020));
+        if (width >= 16) {
+            EXPECT_TRUE(near(pixels[y * width + 2], 0xC01020));
+        }
         EXPECT_TRUE(near(pixels[y * width + width - 1], 0xFFFFFF));
     }
 }

@@ -202,6 +202,21 @@ Raster PatternRaster(int width, int height, int channels, int bits, int seed) {
     return raster;
 }
 
+Raster SmoothRaster(int width, int height, int channels) {
+    Raster raster{width, height, channels, 8, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                const int v = c % 3 == 0   ? x * 255 / width
+                              : c % 3 == 1 ? y * 255 / height
+                                           : (x + y) * 255 / (width + height);
+                raster.samples.push_back(static_cast<std::uint8_t>(c == 3 ? 255 - v : v));
+            }
+        }
+    }
+    return raster;
+}
+
 Raster SixteenBitRaster(int width, int height, int channels) {
     Raster raster = PatternRaster(2 * width, height, channels, 8);
     raster.width = width;

@@ -25,6 +25,11 @@ struct Raster {
     }
 };
 
+// Gradients, as in photographs: what JPEG is for, and where decoders differ
+// least (a pattern of single-pixel detail makes their chroma upsampling
+// differ by tens).
+Raster SmoothRaster(int width, int height, int channels);
+
 // Sixteen bits a sample, the bytes of the 8-bit pattern twice as wide.
 Raster SixteenBitRaster(int width, int height, int channels);
 
