@@ -53,6 +53,49 @@ bool IsPlain(spng_ctx* context, const spng_ihdr& header) {
     return true;
 }
 
+RowFormat PackedFormat(int bits) {
+    switch (bits) {
+        case 1:
+            return RowFormat::Indexed1;
+        case 2:
+            return RowFormat::Indexed2;
+        case 4:
+            return RowFormat::Indexed4;
+        default:
+            return RowFormat::Indexed8;
+    }
+}
+
+// How a stored row reads (see IsPlain for the pictures that come here).
+bool RowFormatOf(spng_ctx* context, const spng_ihdr& header, RowFormat& format,
+                 std::vector<std::uint32_t>& table) {
+    switch (header.color_type) {
+        case SPNG_COLOR_TYPE_TRUECOLOR:
+            format = RowFormat::Rgb24;
+            return true;
+        case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
+            format = RowFormat::Rgba32;
+            return true;
+        case SPNG_COLOR_TYPE_GRAYSCALE: {
+            format = PackedFormat(header.bit_depth);
+            const unsigned top = (1u << header.bit_depth) - 1;
+            for (unsigned v = 0; v <= top; ++v) table.push_back(v * 255 / top * 0x010101u);
+            return true;
+        }
+        default: {
+            format = PackedFormat(header.bit_depth);
+            spng_plte palette{};
+            if (spng_get_plte(context, &palette) != 0) return false;
+            for (std::uint32_t i = 0; i < palette.n_entries && i < 256; ++i) {
+                const spng_plte_entry& e = palette.entries[i];
+                table.push_back((std::uint32_t{e.red} << 16) | (std::uint32_t{e.green} << 8) |
+                                e.blue);
+            }
+            return true;
+        }
+    }
+}
+
 }  // namespace
 
 FastPathResult DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
@@ -73,18 +116,24 @@ FastPathResult DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& p
     SampledCanvas drawing(canvas, width, height, place(width, height));
     if (drawing.Empty()) return FastPathResult::Drawn;
 
-    // Palette pictures come out in their table colours, alpha of any kind
-    // (an alpha channel or a tRNS chunk) is dropped, low-depth grey widened.
-    if (spng_decode_image(png, nullptr, 0, SPNG_FMT_RGB8, SPNG_DECODE_PROGRESSIVE) != 0) {
+    // The rows as stored, which costs no conversion: palette pictures in their
+    // table colours, low-depth grey widened through a table, alpha of any
+    // kind (an alpha channel or a tRNS chunk) never looked at.
+    RowFormat format = RowFormat::Rgb24;
+    std::vector<std::uint32_t> table;
+    if (!RowFormatOf(png, header, format, table)) return FastPathResult::Failed;
+    std::size_t rowSize = 0;
+    if (spng_decoded_image_size(png, SPNG_FMT_PNG, &rowSize) != 0) return FastPathResult::Failed;
+    rowSize /= header.height;
+    if (spng_decode_image(png, nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE) != 0) {
         return FastPathResult::Failed;
     }
-    std::vector<std::uint8_t> row(3 * static_cast<std::size_t>(width));
-    const std::vector<std::uint32_t> noTable;
+    std::vector<std::uint8_t> row(rowSize);
     const int last = drawing.LastRow();
     for (int y = 0; y <= last; ++y) {
         const int status = spng_decode_row(png, row.data(), row.size());
         if (status != 0 && !(status == SPNG_EOI && y == height - 1)) return FastPathResult::Failed;
-        drawing.DrawRow(y, row.data(), RowFormat::Rgb24, noTable);
+        drawing.DrawRow(y, row.data(), format, table);
     }
     return FastPathResult::Drawn;
 }

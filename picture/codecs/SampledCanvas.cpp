@@ -7,6 +7,10 @@
 
 namespace {
 
+std::uint32_t TableColour(const std::vector<std::uint32_t>& table, unsigned index) {
+    return index < table.size() ? table[index] : 0;
+}
+
 std::vector<int> Distinct(std::vector<int> values) {
     values.erase(std::unique(values.begin(), values.end()), values.end());
     return values;
@@ -61,19 +65,28 @@ void SampledCanvas::DrawRow(int y, const std::uint8_t* pixels, RowFormat format,
         const std::size_t x = static_cast<std::size_t>(*it - first);
         std::uint32_t rgb = 0;
         switch (format) {
-            case RowFormat::Indexed1: {
-                const unsigned index = (pixels[x / 8] >> (7 - x % 8)) & 1u;
-                rgb = index < table.size() ? table[index] : 0;
+            case RowFormat::Indexed1:
+                rgb = TableColour(table, (pixels[x / 8] >> (7 - x % 8)) & 1u);
                 break;
-            }
+            case RowFormat::Indexed2:
+                rgb = TableColour(table, (pixels[x / 4] >> (6 - 2 * (x % 4))) & 3u);
+                break;
+            case RowFormat::Indexed4:
+                rgb = TableColour(table, (pixels[x / 2] >> (4 - 4 * (x % 2))) & 15u);
+                break;
             case RowFormat::Indexed8:
-                rgb = pixels[x] < table.size() ? table[pixels[x]] : 0;
+                rgb = TableColour(table, pixels[x]);
                 break;
             case RowFormat::Grey8:
                 rgb = pixels[x] * 0x010101u;
                 break;
             case RowFormat::Rgb24: {
                 const std::uint8_t* p = pixels + 3 * x;
+                rgb = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+                break;
+            }
+            case RowFormat::Rgba32: {
+                const std::uint8_t* p = pixels + 4 * x;
                 rgb = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
                 break;
             }

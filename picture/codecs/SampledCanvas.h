@@ -35,10 +35,15 @@ using PlacePicture = std::function<CanvasArea(int width, int height)>;
 
 // How a decoder hands over one row of pixels.
 enum class RowFormat {
-    Indexed1,  // 8 pixels a byte, the first in the high bit; colours from the table
-    Indexed8,  // colours from the table; an index beyond it gives black
+    // Colours from the table; an index beyond it gives black. Pixels of fewer
+    // than 8 bits are packed, the first in the high bits.
+    Indexed1,
+    Indexed2,
+    Indexed4,
+    Indexed8,
     Grey8,
     Rgb24,
+    Rgba32,  // the alpha byte is never looked at
 };
 
 // The whole source picture (0, 0, width, height) stretched onto an area of
@@ -57,7 +62,7 @@ public:
     bool Shows(int y) const;
 
     // Draws what shows of source row y. pixels holds the row from column
-    // first on (for Indexed1, first is a multiple of 8); columns from end on
+    // first on (for packed pixels, first falls on a byte's first pixel); columns from end on
     // are left alone. table gives the colours of indexed rows.
     void DrawRow(int y, const std::uint8_t* pixels, RowFormat format,
                  const std::vector<std::uint32_t>& table, int first = 0, int end = -1);
