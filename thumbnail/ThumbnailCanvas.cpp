@@ -17,13 +17,13 @@ CanvasArea FitArea(int sourceWidth, int sourceHeight, const ThumbnailSize& size)
     return CanvasArea{fit.left, fit.top, fit.right, fit.bottom};
 }
 
-// False for a JPEG whose data cannot hold the size it claims (see JpegClaim.h).
+// False for a JPEG whose scans cannot hold the size it claims, by far (see
+// JpegClaim.h); the picture object refuses it before any decoder sees it.
 bool ClaimFits(ByteSource& file) {
-    const std::optional<JpegFrameSize> frame =
-        ReadJpegFrameSize([&file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
+    return JpegHoldsItsClaim(
+        [&file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
             return file.ReadAt(offset, buffer, count);
         });
-    return !frame || JpegCanHoldFrame(file.Size(), *frame);
 }
 
 }  // namespace
