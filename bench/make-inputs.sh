@@ -77,6 +77,6 @@ make a4-300.bmp BMP3 -type TrueColor
 make a4-300.gif GIF
 make a4-600-lzw.tif TIFF -type TrueColor -compress LZW
 make a4-600.png PNG24
-# Not in the default run (the platform decoder takes seconds over it): the
-# 300-dpi page as an LZW TIFF of 256 x 256 tiles.
+# The 300-dpi page as an LZW TIFF of 256 x 256 tiles (the platform decoder
+# takes seconds over it; the fast path reads only the tiles that show).
 make a4-300-tiles.tif TIFF -type TrueColor -compress LZW -define tiff:tile-geometry=256x256

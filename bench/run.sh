@@ -32,7 +32,7 @@ thumbrix=${THUMBRIX_EXE:-$bin/Thumbrix.exe}
 # A copy, so that a rebuild meanwhile does not change what is measured.
 mkdir -p "$work/thumbrix"
 cp "$thumbrix" "$work/thumbrix/Thumbrix.exe"
-inputs=(${INPUTS:-a4-300-lzw.tif a4-300-g4.tif a4-300.png a4-300.jpg a4-300.bmp a4-300.gif
+inputs=(${INPUTS:-a4-300-lzw.tif a4-300-g4.tif a4-300.png a4-300.jpg a4-300.bmp a4-300.gif a4-300-tiles.tif
     a4-600-lzw.tif a4-600.png})
 
 # ImageMagick itself, not whatever else is first on PATH.

@@ -55,6 +55,19 @@ ThumbnailSettings LoadThumbnailSettings() {
     return settings;
 }
 
+ThumbnailSettings PeekThumbnailSettings() {
+    ThumbnailSettings settings;
+    UniqueRegKey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, KEY_QUERY_VALUE, key.Put()) !=
+        ERROR_SUCCESS) {
+        key.Detach();
+        return settings;
+    }
+    settings.folder = ReadText(key.Get(), kFolderValue);
+    settings.size = ReadText(key.Get(), kSizeValue);
+    return settings;
+}
+
 void SaveThumbnailSettings(const std::string& folder, const std::string& size) {
     const UniqueRegKey key = OpenSettingsKey();
     if (!key) return;

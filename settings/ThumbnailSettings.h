@@ -13,5 +13,9 @@ struct ThumbnailSettings {
 // Opens the key, creating it when missing; both absent when that fails.
 ThumbnailSettings LoadThumbnailSettings();
 
+// The same values when the key exists, read without creating it or asking
+// for more than reading; both absent otherwise.
+ThumbnailSettings PeekThumbnailSettings();
+
 // Writes both values as REG_SZ; failures are not reported.
 void SaveThumbnailSettings(const std::string& folder, const std::string& size);

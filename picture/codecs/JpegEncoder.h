@@ -1,0 +1,12 @@
+#pragma once
+// The thumbnail's JPEG: a JFIF file in 24-bit colour at libjpeg's default
+// settings (quality 75, 4:2:0 chroma).
+
+#include <cstdint>
+#include <vector>
+
+#include "picture/codecs/SampledCanvas.h"
+
+// The canvas encoded into jpeg; false (and jpeg empty) on an error. Never
+// throws; running out of memory is an error.
+bool EncodeJpeg(const Canvas& canvas, std::vector<std::uint8_t>& jpeg);

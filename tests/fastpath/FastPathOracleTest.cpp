@@ -1,0 +1,264 @@
+// The fast paths against the platform: pictures of every variant the fast
+// paths take or leave, each drawn straight from its file and through the
+// picture object (GDI+ decode, stretch-copy with COLORONCOLOR onto a white
+// 24-bit canvas, same fit). Where the fast path takes a file, the canvases
+// must be equal pixel for pixel (JPEG: within what chroma upsampling moves);
+// which path took each file is part of the table.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+#include <spng.h>
+#include <tiffio.h>
+
+#include "TestPictures.h"
+#include "picture/Image.h"
+#include "tests/support/TestFiles.h"
+#include "thumbnail/ThumbnailCanvas.h"
+
+namespace {
+
+enum class Path { Fast, Platform };
+
+struct OracleCase {
+    std::string name;
+    std::vector<std::uint8_t> file;
+    Path path;
+    int tolerance = 0;
+};
+
+const ThumbnailSize kSizes[] = {{80, 80}, {120, 50}, {45, 120}};
+
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void RunOracle(const std::vector<OracleCase>& cases) {
+    TempFolder folder;
+    std::printf("%-52s %-9s %s\n", "picture", "path", "platform");
+    int index = 0;
+    for (const OracleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / ("picture" + std::to_string(index++));
+        WriteFileBytes(path, Text(c.file));
+        CImage picture;
+        const HRESULT loaded = picture.Load(path);
+        bool tookFast = false;
+        for (const ThumbnailSize& size : kSizes) {
+            SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+            FastPathOutcome outcome;
+            const std::optional<Canvas> fast = DrawStraightFromFile(path, size, &outcome);
+            tookFast = fast.has_value();
+            EXPECT_EQ(tookFast, c.path == Path::Fast);
+            if (!fast) continue;
+            ASSERT_EQ(loaded, S_OK);
+            const std::optional<Canvas> platform = DrawThroughPicture(picture, size);
+            ASSERT_TRUE(platform.has_value());
+            EXPECT_EQ(FirstDifference(*fast, *platform, c.tolerance), "");
+        }
+        std::printf("%-52s %-9s %s\n", c.name.c_str(), tookFast ? "fast" : "GDI+",
+                    loaded == S_OK ? "loads" : "fails");
+    }
+}
+
+struct Size2 {
+    int width;
+    int height;
+};
+// Enlarged on the canvas, and shrunk.
+const Size2 kPictureSizes[] = {{61, 47}, {331, 253}};
+
+TEST(FastPathOracle, Tiff) {
+    std::vector<OracleCase> cases;
+    for (const Size2 s : kPictureSizes) {
+        const std::string at = " " + std::to_string(s.width) + "x" + std::to_string(s.height);
+        const Raster rgb = PatternRaster(s.width, s.height, 3, 8);
+        const Raster grey = PatternRaster(s.width, s.height, 1, 8);
+        const Raster bits = PatternRaster(s.width, s.height, 1, 1);
+        struct Coding {
+            const char* name;
+            int compression;
+            int predictor;
+        };
+        const Coding codings[] = {{"none", COMPRESSION_NONE, 1},
+                                  {"PackBits", COMPRESSION_PACKBITS, 1},
+                                  {"LZW", COMPRESSION_LZW, 1},
+                                  {"LZW+predictor", COMPRESSION_LZW, 2}};
+        for (const Coding& coding : codings) {
+            for (const int tile : {0, 32}) {
+                const std::string name =
+                    std::string("TIFF ") + coding.name + (tile ? " tiles" : " strips") + at;
+                TiffOptions o;
+                o.compression = coding.compression;
+                o.predictor = coding.predictor;
+                o.tileSize = tile;
+                o.photometric = PHOTOMETRIC_RGB;
+                cases.push_back({name + " RGB", MakeTiff(rgb, o), Path::Fast});
+                o.photometric = PHOTOMETRIC_MINISBLACK;
+                cases.push_back({name + " grey", MakeTiff(grey, o), Path::Fast});
+                if (coding.predictor != 1) continue;
+                cases.push_back({name + " 1-bit min-is-black", MakeTiff(bits, o), Path::Fast});
+                o.photometric = PHOTOMETRIC_MINISWHITE;
+                cases.push_back({name + " 1-bit min-is-white", MakeTiff(bits, o), Path::Fast});
+            }
+        }
+        for (const int compression : {COMPRESSION_CCITTFAX3, COMPRESSION_CCITTFAX4}) {
+            for (const int tile : {0, 32}) {
+                TiffOptions o;
+                o.compression = compression;
+                o.tileSize = tile;
+                const std::string name = std::string("TIFF ") +
+                                         (compression == COMPRESSION_CCITTFAX3 ? "G3" : "G4") +
+                                         (tile ? " tiles" : " strips") + at;
+                o.photometric = PHOTOMETRIC_MINISWHITE;
+                cases.push_back({name + " min-is-white", MakeTiff(bits, o), Path::Fast});
+                o.photometric = PHOTOMETRIC_MINISBLACK;
+                cases.push_back({name + " min-is-black", MakeTiff(bits, o), Path::Fast});
+            }
+        }
+        TiffOptions pages;
+        pages.compression = COMPRESSION_LZW;
+        pages.secondPage = true;
+        cases.push_back({"TIFF two pages" + at, MakeTiff(rgb, pages), Path::Fast});
+
+        TiffOptions o;
+        o.orientation = ORIENTATION_BOTRIGHT;
+        cases.push_back({"TIFF upside down" + at, MakeTiff(rgb, o), Path::Platform});
+        o.orientation = 1;
+        o.separatePlanes = true;
+        cases.push_back({"TIFF RGB in planes" + at, MakeTiff(rgb, o), Path::Platform});
+        o.separatePlanes = false;
+        o.extraSample = true;
+        cases.push_back({"TIFF RGBA" + at, MakeTiff(PatternRaster(s.width, s.height, 4, 8), o),
+                         Path::Platform});
+        o.extraSample = false;
+        o.photometric = PHOTOMETRIC_MINISWHITE;
+        cases.push_back({"TIFF 8-bit min-is-white" + at, MakeTiff(grey, o), Path::Platform});
+        o.photometric = PHOTOMETRIC_MINISBLACK;
+        cases.push_back({"TIFF 4-bit grey" + at,
+                         MakeTiff(PatternRaster(s.width, s.height, 1, 4), o), Path::Platform});
+        cases.push_back({"TIFF 16-bit grey" + at,
+                         MakeTiff(SixteenBitRaster(s.width, s.height, 1), o), Path::Platform});
+        o.photometric = PHOTOMETRIC_PALETTE;
+        o.palette = PatternTable(256);
+        cases.push_back({"TIFF palette" + at, MakeTiff(grey, o), Path::Platform});
+    }
+    RunOracle(cases);
+}
+
+TEST(FastPathOracle, Png) {
+    std::vector<OracleCase> cases;
+    for (const Size2 s : kPictureSizes) {
+        const std::string at = " " + std::to_string(s.width) + "x" + std::to_string(s.height);
+        const Raster rgb = PatternRaster(s.width, s.height, 3, 8);
+        cases.push_back({"PNG RGB" + at, MakePng(rgb, {}), Path::Fast});
+        PngOptions keyed;
+        keyed.colourKey = true;
+        keyed.gamma = 45455;
+        cases.push_back({"PNG RGB colour key, gamma 1/2.2" + at, MakePng(rgb, keyed), Path::Fast});
+        PngOptions alpha;
+        alpha.colourType = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+        cases.push_back(
+            {"PNG RGBA" + at, MakePng(PatternRaster(s.width, s.height, 4, 8), alpha), Path::Fast});
+        for (const int bits : {1, 2, 4, 8}) {
+            const Raster indices = PatternRaster(s.width, s.height, 1, bits);
+            PngOptions palette;
+            palette.colourType = SPNG_COLOR_TYPE_INDEXED;
+            palette.palette = PatternTable(1 << bits);
+            const std::string b = " " + std::to_string(bits) + "-bit";
+            cases.push_back({"PNG palette" + b + at, MakePng(indices, palette), Path::Fast});
+            palette.paletteAlpha = {0, 128};
+            cases.push_back({"PNG palette, tRNS" + b + at, MakePng(indices, palette), Path::Fast});
+            PngOptions grey;
+            grey.colourType = SPNG_COLOR_TYPE_GRAYSCALE;
+            cases.push_back({"PNG grey" + b + at, MakePng(indices, grey), Path::Fast});
+        }
+        PngOptions o;
+        o.gamma = 100000;
+        cases.push_back({"PNG gamma 1" + at, MakePng(rgb, o), Path::Platform});
+        o.gamma = 0;
+        o.iccProfile = true;
+        cases.push_back({"PNG ICC profile" + at, MakePng(rgb, o), Path::Platform});
+        o.iccProfile = false;
+        o.srgb = true;
+        cases.push_back({"PNG sRGB" + at, MakePng(rgb, o), Path::Platform});
+        o.srgb = false;
+        o.interlaced = true;
+        cases.push_back({"PNG interlaced" + at, MakePng(rgb, o), Path::Platform});
+        o.interlaced = false;
+        cases.push_back({"PNG 16-bit" + at, MakePng(SixteenBitRaster(s.width, s.height, 3), o),
+                         Path::Platform});
+        o.colourType = SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
+        cases.push_back({"PNG grey with alpha" + at,
+                         MakePng(PatternRaster(s.width, s.height, 2, 8), o), Path::Platform});
+    }
+    RunOracle(cases);
+}
+
+TEST(FastPathOracle, Jpeg) {
+    // Decoders differ in how they upsample chroma and round the inverse DCT.
+    const int tolerance = 8;
+    std::vector<OracleCase> cases;
+    for (const Size2 s : kPictureSizes) {
+        const std::string at = " " + std::to_string(s.width) + "x" + std::to_string(s.height);
+        const Raster rgb = SmoothRaster(s.width, s.height, 3);
+        cases.push_back({"JPEG YCbCr 4:2:0" + at, MakeJpeg(rgb, {}), Path::Fast, tolerance});
+        JpegOptions o;
+        o.fullChroma = true;
+        cases.push_back({"JPEG YCbCr 4:4:4" + at, MakeJpeg(rgb, o), Path::Fast, tolerance});
+        o.fullChroma = false;
+        o.rgbColourSpace = true;
+        cases.push_back({"JPEG RGB" + at, MakeJpeg(rgb, o), Path::Fast, tolerance});
+        o.rgbColourSpace = false;
+        cases.push_back({"JPEG grey" + at, MakeJpeg(SmoothRaster(s.width, s.height, 1), {}),
+                         Path::Fast, tolerance});
+        o.progressive = true;
+        cases.push_back({"JPEG progressive" + at, MakeJpeg(rgb, o), Path::Platform});
+        o.progressive = false;
+        o.arithmetic = true;
+        cases.push_back({"JPEG arithmetic" + at, MakeJpeg(rgb, o), Path::Platform});
+        o.arithmetic = false;
+        o.cmyk = true;
+        cases.push_back(
+            {"JPEG CMYK" + at, MakeJpeg(SmoothRaster(s.width, s.height, 4), o), Path::Platform});
+    }
+    RunOracle(cases);
+}
+
+TEST(FastPathOracle, Gif) {
+    std::vector<OracleCase> cases;
+    for (const Size2 s : kPictureSizes) {
+        const std::string at = " " + std::to_string(s.width) + "x" + std::to_string(s.height);
+        for (const int bits : {1, 2, 4, 8}) {
+            const Raster indices = PatternRaster(s.width, s.height, 1, bits);
+            GifOptions o;
+            o.palette = PatternTable(1 << bits);
+            const std::string b = " " + std::to_string(bits) + "-bit";
+            cases.push_back({"GIF" + b + at, MakeGif(indices, o), Path::Fast});
+            o.interlaced = true;
+            o.transparentIndex = 1;
+            o.secondFrame = true;
+            cases.push_back({"GIF interlaced, transparent, two frames" + b + at,
+                             MakeGif(indices, o), Path::Fast});
+            o.secondFrame = false;
+            o.localTable = true;
+            cases.push_back({"GIF own table" + b + at, MakeGif(indices, o), Path::Fast});
+        }
+        GifOptions o;
+        o.palette = PatternTable(16);
+        o.left = 3;
+        o.top = 2;
+        cases.push_back({"GIF image placed on a larger screen" + at,
+                         MakeGif(PatternRaster(s.width, s.height, 1, 4), o), Path::Platform});
+    }
+    RunOracle(cases);
+}
+
+}  // namespace

@@ -1,0 +1,480 @@
+#include "TestPictures.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+#include <gif_lib.h>
+#include <spng.h>
+#include <tiffio.h>
+
+namespace {
+
+void Require(bool condition, const char* what) {
+    if (!condition) throw std::runtime_error(what);
+}
+
+// Packs one row of samples of fewer than 8 bits, the first in the high bits.
+std::vector<std::uint8_t> PackedRow(const Raster& raster, int y) {
+    const std::size_t perRow = static_cast<std::size_t>(raster.width) * raster.channels;
+    if (raster.bits % 8 == 0) {
+        // 16-bit samples are held as their two bytes, in the order the format wants.
+        const std::size_t bytes = perRow * raster.bits / 8;
+        const std::uint8_t* row = raster.samples.data() + bytes * y;
+        return std::vector<std::uint8_t>(row, row + bytes);
+    }
+    const std::uint8_t* row = raster.samples.data() + perRow * y;
+    std::vector<std::uint8_t> packed((perRow * raster.bits + 7) / 8, 0);
+    for (std::size_t i = 0; i < perRow; ++i) {
+        const std::size_t bit = i * raster.bits;
+        packed[bit / 8] |= static_cast<std::uint8_t>(row[i] << (8 - raster.bits - bit % 8));
+    }
+    return packed;
+}
+
+// ---- TIFF, written into memory
+
+struct MemoryFile {
+    std::vector<std::uint8_t> data;
+    std::uint64_t position = 0;
+};
+
+tmsize_t TiffRead(thandle_t h, void* buffer, tmsize_t size) {
+    auto* file = static_cast<MemoryFile*>(h);
+    if (file->position >= file->data.size()) return 0;
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(size), file->data.size() - file->position);
+    std::memcpy(buffer, file->data.data() + file->position, n);
+    file->position += n;
+    return static_cast<tmsize_t>(n);
+}
+
+tmsize_t TiffWrite(thandle_t h, void* buffer, tmsize_t size) {
+    auto* file = static_cast<MemoryFile*>(h);
+    const std::size_t end = file->position + static_cast<std::size_t>(size);
+    if (end > file->data.size()) file->data.resize(end);
+    std::memcpy(file->data.data() + file->position, buffer, static_cast<std::size_t>(size));
+    file->position = end;
+    return size;
+}
+
+toff_t TiffSeek(thandle_t h, toff_t offset, int whence) {
+    auto* file = static_cast<MemoryFile*>(h);
+    std::uint64_t base = whence == SEEK_CUR   ? file->position
+                         : whence == SEEK_END ? file->data.size()
+                                              : 0;
+    file->position = base + offset;
+    return file->position;
+}
+
+int TiffClose(thandle_t) { return 0; }
+toff_t TiffSize(thandle_t h) { return static_cast<MemoryFile*>(h)->data.size(); }
+int TiffMap(thandle_t, void**, toff_t*) { return 0; }
+void TiffUnmap(thandle_t, void*, toff_t) {}
+
+void WriteTiffPage(TIFF* tiff, const Raster& raster, const TiffOptions& options) {
+    const int samples = raster.channels;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(raster.width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(raster.height));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, static_cast<std::uint16_t>(raster.bits));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, static_cast<std::uint16_t>(samples));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, static_cast<std::uint16_t>(options.photometric));
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, static_cast<std::uint16_t>(options.compression));
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG,
+                 static_cast<std::uint16_t>(options.separatePlanes ? PLANARCONFIG_SEPARATE
+                                                                   : PLANARCONFIG_CONTIG));
+    if (options.orientation != 1) {
+        TIFFSetField(tiff, TIFFTAG_ORIENTATION, static_cast<std::uint16_t>(options.orientation));
+    }
+    if (options.predictor != 1) {
+        TIFFSetField(tiff, TIFFTAG_PREDICTOR, static_cast<std::uint16_t>(options.predictor));
+    }
+    if (options.extraSample) {
+        const std::uint16_t kind = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &kind);
+    }
+    if (!options.palette.empty()) {
+        std::vector<std::uint16_t> r(1u << raster.bits), g(r.size()), b(r.size());
+        for (std::size_t i = 0; i < options.palette.size() && i < r.size(); ++i) {
+            r[i] = static_cast<std::uint16_t>(((options.palette[i] >> 16) & 0xFF) * 257);
+            g[i] = static_cast<std::uint16_t>(((options.palette[i] >> 8) & 0xFF) * 257);
+            b[i] = static_cast<std::uint16_t>((options.palette[i] & 0xFF) * 257);
+        }
+        TIFFSetField(tiff, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
+    }
+    const bool separate = options.separatePlanes;
+    const int planes = separate ? samples : 1;
+    auto planeRaster = [&](int plane) {
+        if (!separate) return raster;
+        Raster single = raster;
+        single.channels = 1;
+        single.samples.clear();
+        for (std::size_t i = plane; i < raster.samples.size(); i += samples) {
+            single.samples.push_back(raster.samples[i]);
+        }
+        return single;
+    };
+    if (options.tileSize > 0) {
+        const int t = options.tileSize;
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, static_cast<std::uint32_t>(t));
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, static_cast<std::uint32_t>(t));
+        Require(planes == 1, "tiles in one plane only");
+        const std::size_t rowBytes = (static_cast<std::size_t>(t) * samples * raster.bits + 7) / 8;
+        std::vector<std::uint8_t> tile(rowBytes * t);
+        for (int top = 0; top < raster.height; top += t) {
+            for (int left = 0; left < raster.width; left += t) {
+                std::fill(tile.begin(), tile.end(), 0);
+                for (int y = top; y < std::min(top + t, raster.height); ++y) {
+                    Raster strip = raster;
+                    // The part of row y in this tile, packed from the tile's left edge.
+                    strip.width = std::min(t, raster.width - left);
+                    strip.height = 1;
+                    strip.samples.assign(
+                        raster.samples.begin() +
+                            (static_cast<std::size_t>(y) * raster.width + left) * samples,
+                        raster.samples.begin() +
+                            (static_cast<std::size_t>(y) * raster.width + left + strip.width) *
+                                samples);
+                    const std::vector<std::uint8_t> packed = PackedRow(strip, 0);
+                    std::copy(packed.begin(), packed.end(), tile.begin() + (y - top) * rowBytes);
+                }
+                Require(TIFFWriteTile(tiff, tile.data(), static_cast<std::uint32_t>(left),
+                                      static_cast<std::uint32_t>(top), 0, 0) >= 0,
+                        "TIFFWriteTile");
+            }
+        }
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(options.rowsPerStrip));
+        for (int plane = 0; plane < planes; ++plane) {
+            const Raster part = planeRaster(plane);
+            for (int y = 0; y < raster.height; ++y) {
+                std::vector<std::uint8_t> row = PackedRow(part, y);
+                Require(TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y),
+                                          static_cast<std::uint16_t>(plane)) >= 0,
+                        "TIFFWriteScanline");
+            }
+        }
+    }
+    Require(TIFFWriteDirectory(tiff) != 0, "TIFFWriteDirectory");
+}
+
+// ---- GIF
+
+int GifWrite(GifFileType* gif, const GifByteType* bytes, int length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
+    out->insert(out->end(), bytes, bytes + length);
+    return length;
+}
+
+ColorMapObject* GifTable(const std::vector<std::uint32_t>& palette) {
+    int size = 2;
+    while (size < static_cast<int>(palette.size())) size *= 2;
+    std::vector<GifColorType> colours(static_cast<std::size_t>(size), GifColorType{0, 0, 0});
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        colours[i] = GifColorType{static_cast<GifByteType>(palette[i] >> 16),
+                                  static_cast<GifByteType>(palette[i] >> 8),
+                                  static_cast<GifByteType>(palette[i])};
+    }
+    return GifMakeMapObject(size, colours.data());
+}
+
+}  // namespace
+
+Raster PatternRaster(int width, int height, int channels, int bits, int seed) {
+    Raster raster{width, height, channels, bits, {}};
+    raster.samples.resize(static_cast<std::size_t>(width) * height * channels);
+    const unsigned mask = (1u << bits) - 1;
+    std::size_t i = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                const unsigned v = static_cast<unsigned>(x * (7 + 2 * c) + y * (13 + c) +
+                                                         (x * y) % (5 + c) + seed * 31 + c * 50);
+                raster.samples[i++] = static_cast<std::uint8_t>((bits == 1 ? v >> 1 : v) & mask);
+            }
+        }
+    }
+    return raster;
+}
+
+Raster SmoothRaster(int width, int height, int channels) {
+    Raster raster{width, height, channels, 8, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                const int v = c % 3 == 0   ? x * 255 / width
+                              : c % 3 == 1 ? y * 255 / height
+                                           : (x + y) * 255 / (width + height);
+                raster.samples.push_back(static_cast<std::uint8_t>(c == 3 ? 255 - v : v));
+            }
+        }
+    }
+    return raster;
+}
+
+Raster SixteenBitRaster(int width, int height, int channels) {
+    Raster raster = PatternRaster(2 * width, height, channels, 8);
+    raster.width = width;
+    raster.bits = 16;
+    return raster;
+}
+
+std::vector<std::uint32_t> PatternTable(int count) {
+    std::vector<std::uint32_t> table;
+    for (int i = 0; i < count; ++i) {
+        table.push_back((static_cast<std::uint32_t>(i * 97 + 13) % 256 << 16) |
+                        (static_cast<std::uint32_t>(i * 53 + 200) % 256 << 8) |
+                        static_cast<std::uint32_t>(255 - i));
+    }
+    return table;
+}
+
+std::vector<std::uint8_t> MakeTiff(const Raster& raster, const TiffOptions& options) {
+    MemoryFile file;
+    TIFF* tiff = TIFFClientOpen("memory", "w", &file, TiffRead, TiffWrite, TiffSeek, TiffClose,
+                                TiffSize, TiffMap, TiffUnmap);
+    Require(tiff != nullptr, "TIFFClientOpen");
+    WriteTiffPage(tiff, raster, options);
+    if (options.secondPage) {
+        TiffOptions plain = options;
+        plain.secondPage = false;
+        WriteTiffPage(
+            tiff,
+            PatternRaster(raster.width + 3, raster.height + 5, raster.channels, raster.bits, 1),
+            plain);
+    }
+    TIFFClose(tiff);
+    return file.data;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> TiffTiles(const std::vector<std::uint8_t>& bytes) {
+    MemoryFile file{bytes};
+    TIFF* tiff = TIFFClientOpen("memory", "rm", &file, TiffRead, TiffWrite, TiffSeek, TiffClose,
+                                TiffSize, TiffMap, TiffUnmap);
+    Require(tiff != nullptr, "TIFFClientOpen");
+    std::vector<std::pair<std::size_t, std::size_t>> tiles;
+    for (ttile_t t = 0; t < TIFFNumberOfTiles(tiff); ++t) {
+        tiles.emplace_back(static_cast<std::size_t>(TIFFGetStrileOffset(tiff, t)),
+                           static_cast<std::size_t>(TIFFGetStrileByteCount(tiff, t)));
+    }
+    TIFFClose(tiff);
+    return tiles;
+}
+
+std::vector<std::uint8_t> MakePng(const Raster& raster, const PngOptions& options) {
+    spng_ctx* png = spng_ctx_new(SPNG_CTX_ENCODER);
+    Require(png != nullptr, "spng_ctx_new");
+    spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr header{};
+    header.width = static_cast<std::uint32_t>(raster.width);
+    header.height = static_cast<std::uint32_t>(raster.height);
+    header.bit_depth = static_cast<std::uint8_t>(raster.bits);
+    header.color_type = static_cast<std::uint8_t>(options.colourType);
+    header.interlace_method = options.interlaced ? SPNG_INTERLACE_ADAM7 : SPNG_INTERLACE_NONE;
+    spng_set_ihdr(png, &header);
+    if (!options.palette.empty()) {
+        spng_plte plte{};
+        plte.n_entries = static_cast<std::uint32_t>(options.palette.size());
+        for (std::size_t i = 0; i < options.palette.size(); ++i) {
+            plte.entries[i].red = static_cast<std::uint8_t>(options.palette[i] >> 16);
+            plte.entries[i].green = static_cast<std::uint8_t>(options.palette[i] >> 8);
+            plte.entries[i].blue = static_cast<std::uint8_t>(options.palette[i]);
+        }
+        spng_set_plte(png, &plte);
+    }
+    if (!options.paletteAlpha.empty() || options.colourKey) {
+        spng_trns trns{};
+        trns.n_type3_entries = static_cast<std::uint32_t>(options.paletteAlpha.size());
+        std::copy(options.paletteAlpha.begin(), options.paletteAlpha.end(), trns.type3_alpha);
+        trns.gray = 1;
+        trns.red = 1;
+        trns.green = 2;
+        trns.blue = 3;
+        spng_set_trns(png, &trns);
+    }
+    if (options.gamma != 0) spng_set_gama_int(png, options.gamma);
+    std::string profile(200, 'p');
+    if (options.iccProfile) {
+        spng_iccp iccp{};
+        std::strcpy(iccp.profile_name, "test");
+        iccp.profile_len = profile.size();
+        iccp.profile = &profile[0];
+        spng_set_iccp(png, &iccp);
+    }
+    if (options.srgb) spng_set_srgb(png, 0);
+
+    std::vector<std::uint8_t> packed;
+    for (int y = 0; y < raster.height; ++y) {
+        const std::vector<std::uint8_t> row = PackedRow(raster, y);
+        packed.insert(packed.end(), row.begin(), row.end());
+    }
+    const int status =
+        spng_encode_image(png, packed.data(), packed.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    std::size_t size = 0;
+    int error = 0;
+    void* bytes = status == 0 ? spng_get_png_buffer(png, &size, &error) : nullptr;
+    spng_ctx_free(png);
+    Require(bytes != nullptr, "spng_encode_image");
+    std::vector<std::uint8_t> out(static_cast<std::uint8_t*>(bytes),
+                                  static_cast<std::uint8_t*>(bytes) + size);
+    std::free(bytes);
+    return out;
+}
+
+std::vector<std::uint8_t> MakeJpeg(const Raster& raster, const JpegOptions& options) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(raster.width);
+    info.image_height = static_cast<JDIMENSION>(raster.height);
+    info.input_components = raster.channels;
+    info.in_color_space = raster.channels == 1 ? JCS_GRAYSCALE : options.cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, options.quality, TRUE);
+    if (options.rgbColourSpace) jpeg_set_colorspace(&info, JCS_RGB);
+    if (options.fullChroma && raster.channels == 3) {
+        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+    }
+    if (options.progressive) jpeg_simple_progression(&info);
+    if (options.arithmetic) info.arith_code = TRUE;
+    jpeg_start_compress(&info, TRUE);
+    const std::size_t stride = static_cast<std::size_t>(raster.width) * raster.channels;
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(raster.samples.data() + stride * info.next_scanline);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+std::vector<std::uint32_t> DecodeJpegWhole(const std::vector<std::uint8_t>& jpeg, int& width,
+                                           int& height) {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+    std::vector<std::uint32_t> pixels;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW p = row.data();
+        jpeg_read_scanlines(&info, &p, 1);
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back((std::uint32_t{row[3 * x]} << 16) |
+                             (std::uint32_t{row[3 * x + 1]} << 8) | row[3 * x + 2]);
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return pixels;
+}
+
+std::vector<std::uint8_t> MakeGif(const Raster& raster, const GifOptions& options) {
+    std::vector<std::uint8_t> out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, GifWrite, &error);
+    Require(gif != nullptr, "EGifOpen");
+    EGifSetGifVersion(gif, true);
+    ColorMapObject* table = GifTable(options.palette);
+    ColorMapObject* grey = GifTable({0x000000, 0x808080, 0xFFFFFF});
+    Require(EGifPutScreenDesc(gif, raster.width + options.left + options.extraWidth,
+                              raster.height + options.top, 8, 0,
+                              options.localTable ? grey : table) == GIF_OK,
+            "EGifPutScreenDesc");
+    if (options.transparentIndex >= 0) {
+        GraphicsControlBlock control{};
+        control.TransparentColor = options.transparentIndex;
+        GifByteType block[4];
+        EGifGCBToExtension(&control, block);
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block);
+    }
+    auto putImage = [&](const Raster& image, ColorMapObject* local) {
+        Require(EGifPutImageDesc(gif, options.left, options.top, image.width, image.height,
+                                 options.interlaced, local) == GIF_OK,
+                "EGifPutImageDesc");
+        std::vector<int> order;
+        if (options.interlaced) {
+            const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+            for (int pass = 0; pass < 4; ++pass) {
+                for (int y = starts[pass]; y < image.height; y += steps[pass]) order.push_back(y);
+            }
+        } else {
+            for (int y = 0; y < image.height; ++y) order.push_back(y);
+        }
+        for (const int y : order) {
+            std::vector<GifPixelType> line(
+                image.samples.begin() + static_cast<std::size_t>(y) * image.width,
+                image.samples.begin() + static_cast<std::size_t>(y + 1) * image.width);
+            Require(EGifPutLine(gif, line.data(), image.width) == GIF_OK, "EGifPutLine");
+        }
+    };
+    putImage(raster, options.localTable ? table : nullptr);
+    if (options.secondFrame) {
+        Raster other = raster;
+        for (auto& v : other.samples)
+            v = static_cast<std::uint8_t>((v + 1) % options.palette.size());
+        putImage(other, nullptr);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(table);
+    GifFreeMapObject(grey);
+    return out;
+}
+
+Canvas ExpectedCanvas(int canvasWidth, int canvasHeight, const CanvasArea& area, int sw, int sh,
+                      const std::function<std::uint32_t(int x, int y)>& colour) {
+    Canvas canvas(canvasWidth, canvasHeight);
+    const std::int64_t aw = area.right - area.left;
+    const std::int64_t ah = area.bottom - area.top;
+    if (aw <= 0 || ah <= 0) return canvas;
+    for (int cy = std::max(area.top, 0); cy < std::min(area.bottom, canvasHeight); ++cy) {
+        const int sy = static_cast<int>((2 * (cy - area.top) + 1) * std::int64_t{sh} / (2 * ah));
+        for (int cx = std::max(area.left, 0); cx < std::min(area.right, canvasWidth); ++cx) {
+            const int sx =
+                static_cast<int>((2 * (cx - area.left) + 1) * std::int64_t{sw} / (2 * aw));
+            const std::uint32_t rgb = colour(sx, sy);
+            std::uint8_t* p = canvas.Row(cy) + 3 * cx;
+            p[0] = static_cast<std::uint8_t>(rgb);
+            p[1] = static_cast<std::uint8_t>(rgb >> 8);
+            p[2] = static_cast<std::uint8_t>(rgb >> 16);
+        }
+    }
+    return canvas;
+}
+
+std::string FirstDifference(const Canvas& actual, const Canvas& expected, int tolerance) {
+    if (actual.width != expected.width || actual.height != expected.height) return "sizes differ";
+    for (int y = 0; y < actual.height; ++y) {
+        for (int x = 0; x < actual.width; ++x) {
+            const std::uint8_t* a = actual.Row(y) + 3 * x;
+            const std::uint8_t* e = expected.Row(y) + 3 * x;
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(a[c] - e[c]) > tolerance) {
+                    char text[120];
+                    std::snprintf(text, sizeof text,
+                                  "pixel (%d, %d): BGR %d,%d,%d, expected %d,%d,%d", x, y, a[0],
+                                  a[1], a[2], e[0], e[1], e[2]);
+                    return text;
+                }
+            }
+        }
+    }
+    return {};
+}
