@@ -69,13 +69,13 @@ FastPathResult DrawGif(ByteSource& source, Canvas& canvas, const PlacePicture& p
         image.Height != gif->SHeight || image.Width <= 0 || image.Height <= 0) {
         return FastPathResult::Declined;
     }
-    const ColorMapObject* colours = image.ColorMap != nullptr ? image.ColorMap : gif->SColorMap;
-    if (colours == nullptr || colours->Colors == nullptr || colours->ColorCount <= 0) {
+    const ColorMapObject* colors = image.ColorMap != nullptr ? image.ColorMap : gif->SColorMap;
+    if (colors == nullptr || colors->Colors == nullptr || colors->ColorCount <= 0) {
         return FastPathResult::Declined;
     }
     std::vector<std::uint32_t> table;
-    for (int i = 0; i < colours->ColorCount && i < 256; ++i) {
-        const GifColorType& c = colours->Colors[i];
+    for (int i = 0; i < colors->ColorCount && i < 256; ++i) {
+        const GifColorType& c = colors->Colors[i];
         table.push_back((std::uint32_t{c.Red} << 16) | (std::uint32_t{c.Green} << 8) | c.Blue);
     }
 

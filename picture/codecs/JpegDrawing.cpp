@@ -1,5 +1,5 @@
 // JPEG through libjpeg-turbo: the rows between those that show are skipped
-// (jpeg_skip_scanlines leaves out their inverse DCT and colour conversion),
+// (jpeg_skip_scanlines leaves out their inverse DCT and color conversion),
 // and decoding stops after the last row that shows. Pixels are decoded at
 // full size: scaling in the DCT domain would change which pixels show.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The thumbnail's JPEG: a JFIF file in 24-bit colour at libjpeg's default
+// The thumbnail's JPEG: a JFIF file in 24-bit color at libjpeg's default
 // settings (quality 75, 4:2:0 chroma).
 
 #include <cstdint>

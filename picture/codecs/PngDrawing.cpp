@@ -27,7 +27,7 @@ int ReadStream(spng_ctx*, void* user, void* into, std::size_t length) {
 }
 
 // The pictures whose samples every PNG decoder gives alike: non-interlaced,
-// at most 8 bits a sample, no colour-space chunks that a decoder may apply,
+// at most 8 bits a sample, no color-space chunks that a decoder may apply,
 // and grey with alpha left to the platform.
 bool IsPlain(spng_ctx* context, const spng_ihdr& header) {
     if (header.interlace_method != SPNG_INTERLACE_NONE || header.bit_depth > 8) return false;
@@ -117,7 +117,7 @@ FastPathResult DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& p
     if (drawing.Empty()) return FastPathResult::Drawn;
 
     // The rows as stored, which costs no conversion: palette pictures in their
-    // table colours, low-depth grey widened through a table, alpha of any
+    // table colors, low-depth grey widened through a table, alpha of any
     // kind (an alpha channel or a tRNS chunk) never looked at.
     RowFormat format = RowFormat::Rgb24;
     std::vector<std::uint32_t> table;

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::uint32_t TableColour(const std::vector<std::uint32_t>& table, unsigned index) {
+std::uint32_t TableColor(const std::vector<std::uint32_t>& table, unsigned index) {
     return index < table.size() ? table[index] : 0;
 }
 
@@ -66,16 +66,16 @@ void SampledCanvas::DrawRow(int y, const std::uint8_t* pixels, RowFormat format,
         std::uint32_t rgb = 0;
         switch (format) {
             case RowFormat::Indexed1:
-                rgb = TableColour(table, (pixels[x / 8] >> (7 - x % 8)) & 1u);
+                rgb = TableColor(table, (pixels[x / 8] >> (7 - x % 8)) & 1u);
                 break;
             case RowFormat::Indexed2:
-                rgb = TableColour(table, (pixels[x / 4] >> (6 - 2 * (x % 4))) & 3u);
+                rgb = TableColor(table, (pixels[x / 4] >> (6 - 2 * (x % 4))) & 3u);
                 break;
             case RowFormat::Indexed4:
-                rgb = TableColour(table, (pixels[x / 2] >> (4 - 4 * (x % 2))) & 15u);
+                rgb = TableColor(table, (pixels[x / 2] >> (4 - 4 * (x % 2))) & 15u);
                 break;
             case RowFormat::Indexed8:
-                rgb = TableColour(table, pixels[x]);
+                rgb = TableColor(table, pixels[x]);
                 break;
             case RowFormat::Grey8:
                 rgb = pixels[x] * 0x010101u;

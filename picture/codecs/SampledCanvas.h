@@ -35,7 +35,7 @@ using PlacePicture = std::function<CanvasArea(int width, int height)>;
 
 // How a decoder hands over one row of pixels.
 enum class RowFormat {
-    // Colours from the table; an index beyond it gives black. Pixels of fewer
+    // Colors from the table; an index beyond it gives black. Pixels of fewer
     // than 8 bits are packed, the first in the high bits.
     Indexed1,
     Indexed2,
@@ -48,7 +48,7 @@ enum class RowFormat {
 
 // The whole source picture (0, 0, width, height) stretched onto an area of
 // the canvas, clipped to the canvas. Each canvas pixel shows the source
-// pixel under its centre, in its stored colour.
+// pixel under its centre, in its stored color.
 class SampledCanvas {
 public:
     SampledCanvas(Canvas& canvas, int sourceWidth, int sourceHeight, const CanvasArea& area);
@@ -63,7 +63,7 @@ public:
 
     // Draws what shows of source row y. pixels holds the row from column
     // first on (for packed pixels, first falls on a byte's first pixel); columns from end on
-    // are left alone. table gives the colours of indexed rows.
+    // are left alone. table gives the colors of indexed rows.
     void DrawRow(int y, const std::uint8_t* pixels, RowFormat format,
                  const std::vector<std::uint32_t>& table, int first = 0, int end = -1);
 

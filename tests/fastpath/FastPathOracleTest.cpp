@@ -160,24 +160,24 @@ TEST(FastPathOracle, Png) {
         const Raster rgb = PatternRaster(s.width, s.height, 3, 8);
         cases.push_back({"PNG RGB" + at, MakePng(rgb, {}), Path::Fast});
         PngOptions keyed;
-        keyed.colourKey = true;
+        keyed.colorKey = true;
         keyed.gamma = 45455;
-        cases.push_back({"PNG RGB colour key, gamma 1/2.2" + at, MakePng(rgb, keyed), Path::Fast});
+        cases.push_back({"PNG RGB color key, gamma 1/2.2" + at, MakePng(rgb, keyed), Path::Fast});
         PngOptions alpha;
-        alpha.colourType = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+        alpha.colorType = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
         cases.push_back(
             {"PNG RGBA" + at, MakePng(PatternRaster(s.width, s.height, 4, 8), alpha), Path::Fast});
         for (const int bits : {1, 2, 4, 8}) {
             const Raster indices = PatternRaster(s.width, s.height, 1, bits);
             PngOptions palette;
-            palette.colourType = SPNG_COLOR_TYPE_INDEXED;
+            palette.colorType = SPNG_COLOR_TYPE_INDEXED;
             palette.palette = PatternTable(1 << bits);
             const std::string b = " " + std::to_string(bits) + "-bit";
             cases.push_back({"PNG palette" + b + at, MakePng(indices, palette), Path::Fast});
             palette.paletteAlpha = {0, 128};
             cases.push_back({"PNG palette, tRNS" + b + at, MakePng(indices, palette), Path::Fast});
             PngOptions grey;
-            grey.colourType = SPNG_COLOR_TYPE_GRAYSCALE;
+            grey.colorType = SPNG_COLOR_TYPE_GRAYSCALE;
             cases.push_back({"PNG grey" + b + at, MakePng(indices, grey), Path::Fast});
         }
         PngOptions o;
@@ -195,7 +195,7 @@ TEST(FastPathOracle, Png) {
         o.interlaced = false;
         cases.push_back({"PNG 16-bit" + at, MakePng(SixteenBitRaster(s.width, s.height, 3), o),
                          Path::Platform});
-        o.colourType = SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
+        o.colorType = SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
         cases.push_back({"PNG grey with alpha" + at,
                          MakePng(PatternRaster(s.width, s.height, 2, 8), o), Path::Platform});
     }
@@ -214,9 +214,9 @@ TEST(FastPathOracle, Jpeg) {
         o.fullChroma = true;
         cases.push_back({"JPEG YCbCr 4:4:4" + at, MakeJpeg(rgb, o), Path::Fast, tolerance});
         o.fullChroma = false;
-        o.rgbColourSpace = true;
+        o.rgbColorSpace = true;
         cases.push_back({"JPEG RGB" + at, MakeJpeg(rgb, o), Path::Fast, tolerance});
-        o.rgbColourSpace = false;
+        o.rgbColorSpace = false;
         cases.push_back({"JPEG grey" + at, MakeJpeg(SmoothRaster(s.width, s.height, 1), {}),
                          Path::Fast, tolerance});
         o.progressive = true;

@@ -25,7 +25,7 @@ void PrintTo(FastPathResult result, std::ostream* out) {
 
 namespace {
 
-using Colour = std::function<std::uint32_t(int x, int y)>;
+using Color = std::function<std::uint32_t(int x, int y)>;
 
 struct Case {
     std::string name;
@@ -33,7 +33,7 @@ struct Case {
     FastPathResult result;
     int width = 0;
     int height = 0;
-    Colour colour;
+    Color color;
     int tolerance = 0;
 };
 
@@ -64,12 +64,12 @@ std::uint32_t Rgb(const Raster& r, int x, int y) {
            r.At(x, y, 2);
 }
 
-Colour Grey(const Raster& r) {
+Color Grey(const Raster& r) {
     const unsigned top = (1u << r.bits) - 1;
     return [r, top](int x, int y) { return (r.At(x, y) * 255u / top) * 0x010101u; };
 }
 
-Colour Indexed(const Raster& r, const std::vector<std::uint32_t>& table) {
+Color Indexed(const Raster& r, const std::vector<std::uint32_t>& table) {
     return [r, table](int x, int y) { return table[r.At(x, y)]; };
 }
 
@@ -99,7 +99,7 @@ void Check(const Case& c) {
         EXPECT_EQ(placedWidth, c.width);
         EXPECT_EQ(placedHeight, c.height);
         const Canvas expected =
-            ExpectedCanvas(p.canvasWidth, p.canvasHeight, p.area, c.width, c.height, c.colour);
+            ExpectedCanvas(p.canvasWidth, p.canvasHeight, p.area, c.width, c.height, c.color);
         EXPECT_EQ(FirstDifference(canvas, expected, c.tolerance), "");
     }
 }
@@ -141,9 +141,9 @@ TEST(FastPath, Tiff) {
     const Raster grey = PatternRaster(kW, kH, 1, 8);
     const Raster bits = PatternRaster(kW, kH, 1, 1);
     const Raster rgba = PatternRaster(kW, kH, 4, 8);
-    const Colour rgbColour = [rgb](int x, int y) { return Rgb(rgb, x, y); };
-    const Colour blackIsZero = [bits](int x, int y) { return bits.At(x, y) ? 0xFFFFFFu : 0u; };
-    const Colour whiteIsZero = [bits](int x, int y) { return bits.At(x, y) ? 0u : 0xFFFFFFu; };
+    const Color rgbColor = [rgb](int x, int y) { return Rgb(rgb, x, y); };
+    const Color blackIsZero = [bits](int x, int y) { return bits.At(x, y) ? 0xFFFFFFu : 0u; };
+    const Color whiteIsZero = [bits](int x, int y) { return bits.At(x, y) ? 0u : 0xFFFFFFu; };
     std::vector<Case> cases;
     struct Coding {
         const char* name;
@@ -165,7 +165,7 @@ TEST(FastPath, Tiff) {
             o.tileSize = tile;
             o.photometric = PHOTOMETRIC_RGB;
             cases.push_back(
-                {name + ", RGB", MakeTiff(rgb, o), FastPathResult::Drawn, kW, kH, rgbColour});
+                {name + ", RGB", MakeTiff(rgb, o), FastPathResult::Drawn, kW, kH, rgbColor});
             o.photometric = PHOTOMETRIC_MINISBLACK;
             cases.push_back(
                 {name + ", grey", MakeTiff(grey, o), FastPathResult::Drawn, kW, kH, Grey(grey)});
@@ -197,10 +197,10 @@ TEST(FastPath, Tiff) {
         TiffOptions o;
         o.compression = COMPRESSION_LZW;
         o.rowsPerStrip = kH;
-        cases.push_back({"one strip", MakeTiff(rgb, o), FastPathResult::Drawn, kW, kH, rgbColour});
+        cases.push_back({"one strip", MakeTiff(rgb, o), FastPathResult::Drawn, kW, kH, rgbColor});
         o.secondPage = true;
         cases.push_back(
-            {"two pages: the first", MakeTiff(rgb, o), FastPathResult::Drawn, kW, kH, rgbColour});
+            {"two pages: the first", MakeTiff(rgb, o), FastPathResult::Drawn, kW, kH, rgbColor});
     }
     // Left to the platform.
     auto declined = [&](const char* name, const Raster& r, TiffOptions o) {
@@ -242,19 +242,19 @@ TEST(FastPath, Png) {
     cases.push_back({"RGB", MakePng(rgb, {}), FastPathResult::Drawn, kW, kH,
                      [rgb](int x, int y) { return Rgb(rgb, x, y); }});
     PngOptions keyed;
-    keyed.colourKey = true;
+    keyed.colorKey = true;
     keyed.gamma = 45455;
-    cases.push_back({"RGB, colour key, gamma 1/2.2", MakePng(rgb, keyed), FastPathResult::Drawn, kW,
+    cases.push_back({"RGB, color key, gamma 1/2.2", MakePng(rgb, keyed), FastPathResult::Drawn, kW,
                      kH, [rgb](int x, int y) { return Rgb(rgb, x, y); }});
     PngOptions alpha;
-    alpha.colourType = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-    cases.push_back({"RGBA: stored colours", MakePng(rgba, alpha), FastPathResult::Drawn, kW, kH,
+    alpha.colorType = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    cases.push_back({"RGBA: stored colors", MakePng(rgba, alpha), FastPathResult::Drawn, kW, kH,
                      [rgba](int x, int y) { return Rgb(rgba, x, y); }});
     for (const int bits : {1, 2, 4, 8}) {
         const Raster indices = PatternRaster(kW, kH, 1, bits);
         const std::vector<std::uint32_t> table = PatternTable(1 << bits);
         PngOptions palette;
-        palette.colourType = SPNG_COLOR_TYPE_INDEXED;
+        palette.colorType = SPNG_COLOR_TYPE_INDEXED;
         palette.palette = table;
         cases.push_back({"palette " + std::to_string(bits), MakePng(indices, palette),
                          FastPathResult::Drawn, kW, kH, Indexed(indices, table)});
@@ -262,7 +262,7 @@ TEST(FastPath, Png) {
         cases.push_back({"palette with tRNS " + std::to_string(bits), MakePng(indices, palette),
                          FastPathResult::Drawn, kW, kH, Indexed(indices, table)});
         PngOptions grey;
-        grey.colourType = SPNG_COLOR_TYPE_GRAYSCALE;
+        grey.colorType = SPNG_COLOR_TYPE_GRAYSCALE;
         cases.push_back({"grey " + std::to_string(bits), MakePng(indices, grey),
                          FastPathResult::Drawn, kW, kH, Grey(indices)});
     }
@@ -283,7 +283,7 @@ TEST(FastPath, Png) {
     declined("interlaced", rgb, o);
     o.interlaced = false;
     declined("16-bit", SixteenBitRaster(kW, kH, 3), o);
-    o.colourType = SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
+    o.colorType = SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
     declined("grey with alpha", PatternRaster(kW, kH, 2, 8), o);
 
     for (const Case& c : cases) Check(c);
@@ -305,7 +305,7 @@ TEST(FastPath, Jpeg) {
     full.fullChroma = true;
     taken("YCbCr 4:4:4", rgb, full);
     JpegOptions rgbSpace;
-    rgbSpace.rgbColourSpace = true;
+    rgbSpace.rgbColorSpace = true;
     taken("RGB", rgb, rgbSpace);
     taken("grey", grey, {});
     JpegOptions o;
@@ -357,7 +357,7 @@ TEST(FastPath, Gif) {
 // fails, and none of them crashes.
 TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
     const Raster rgb = PatternRaster(64, 64, 3, 8);
-    const Colour colour = [rgb](int x, int y) { return Rgb(rgb, x, y); };
+    const Color color = [rgb](int x, int y) { return Rgb(rgb, x, y); };
     // The top quarter of a tall page shows (rows 4, 12, ..., 60): the rest
     // is never decoded.
     const Raster tall = PatternRaster(64, 256, 3, 8);
@@ -405,7 +405,7 @@ TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
     MemoryByteSource source(tiled);
     EXPECT_EQ(DrawThroughFastPath(source, canvas, [&](int, int) { return leftHalf; }).result,
               FastPathResult::Drawn);
-    EXPECT_EQ(FirstDifference(canvas, ExpectedCanvas(8, 8, leftHalf, 64, 64, colour)), "");
+    EXPECT_EQ(FirstDifference(canvas, ExpectedCanvas(8, 8, leftHalf, 64, 64, color)), "");
     Canvas whole(8, 8);
     MemoryByteSource again(tiled);
     EXPECT_EQ(DrawThroughFastPath(again, whole,

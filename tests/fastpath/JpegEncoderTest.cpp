@@ -1,5 +1,5 @@
-// The thumbnail's JPEG: a JFIF file of the canvas's size in 24-bit colour,
-// its colours within what JPEG coding keeps.
+// The thumbnail's JPEG: a JFIF file of the canvas's size in 24-bit color,
+// its colors within what JPEG coding keeps.
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(JpegEncoder, GivesAJfifFileOfTheCanvas) {
             DecodeJpegWhole(jpeg, decodedWidth, decodedHeight);
         ASSERT_EQ(decodedWidth, width);
         ASSERT_EQ(decodedHeight, height);
-        // Away from the edge between the halves, each keeps its colour.
+        // Away from the edge between the halves, each keeps its color.
         auto near = [](std::uint32_t actual, std::uint32_t expected) {
             for (int shift = 0; shift < 24; shift += 8) {
                 if (std::abs(static_cast<int>((actual >> shift) & 0xFF) -

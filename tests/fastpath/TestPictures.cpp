@@ -174,13 +174,13 @@ int GifWrite(GifFileType* gif, const GifByteType* bytes, int length) {
 ColorMapObject* GifTable(const std::vector<std::uint32_t>& palette) {
     int size = 2;
     while (size < static_cast<int>(palette.size())) size *= 2;
-    std::vector<GifColorType> colours(static_cast<std::size_t>(size), GifColorType{0, 0, 0});
+    std::vector<GifColorType> colors(static_cast<std::size_t>(size), GifColorType{0, 0, 0});
     for (std::size_t i = 0; i < palette.size(); ++i) {
-        colours[i] = GifColorType{static_cast<GifByteType>(palette[i] >> 16),
+        colors[i] = GifColorType{static_cast<GifByteType>(palette[i] >> 16),
                                   static_cast<GifByteType>(palette[i] >> 8),
                                   static_cast<GifByteType>(palette[i])};
     }
-    return GifMakeMapObject(size, colours.data());
+    return GifMakeMapObject(size, colors.data());
 }
 
 }  // namespace
@@ -274,7 +274,7 @@ std::vector<std::uint8_t> MakePng(const Raster& raster, const PngOptions& option
     header.width = static_cast<std::uint32_t>(raster.width);
     header.height = static_cast<std::uint32_t>(raster.height);
     header.bit_depth = static_cast<std::uint8_t>(raster.bits);
-    header.color_type = static_cast<std::uint8_t>(options.colourType);
+    header.color_type = static_cast<std::uint8_t>(options.colorType);
     header.interlace_method = options.interlaced ? SPNG_INTERLACE_ADAM7 : SPNG_INTERLACE_NONE;
     spng_set_ihdr(png, &header);
     if (!options.palette.empty()) {
@@ -287,7 +287,7 @@ std::vector<std::uint8_t> MakePng(const Raster& raster, const PngOptions& option
         }
         spng_set_plte(png, &plte);
     }
-    if (!options.paletteAlpha.empty() || options.colourKey) {
+    if (!options.paletteAlpha.empty() || options.colorKey) {
         spng_trns trns{};
         trns.n_type3_entries = static_cast<std::uint32_t>(options.paletteAlpha.size());
         std::copy(options.paletteAlpha.begin(), options.paletteAlpha.end(), trns.type3_alpha);
@@ -340,7 +340,7 @@ std::vector<std::uint8_t> MakeJpeg(const Raster& raster, const JpegOptions& opti
     info.in_color_space = raster.channels == 1 ? JCS_GRAYSCALE : options.cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, options.quality, TRUE);
-    if (options.rgbColourSpace) jpeg_set_colorspace(&info, JCS_RGB);
+    if (options.rgbColorSpace) jpeg_set_colorspace(&info, JCS_RGB);
     if (options.fullChroma && raster.channels == 3) {
         info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
     }
@@ -439,7 +439,7 @@ std::vector<std::uint8_t> MakeGif(const Raster& raster, const GifOptions& option
 }
 
 Canvas ExpectedCanvas(int canvasWidth, int canvasHeight, const CanvasArea& area, int sw, int sh,
-                      const std::function<std::uint32_t(int x, int y)>& colour) {
+                      const std::function<std::uint32_t(int x, int y)>& color) {
     Canvas canvas(canvasWidth, canvasHeight);
     const std::int64_t aw = area.right - area.left;
     const std::int64_t ah = area.bottom - area.top;
@@ -449,7 +449,7 @@ Canvas ExpectedCanvas(int canvasWidth, int canvasHeight, const CanvasArea& area,
         for (int cx = std::max(area.left, 0); cx < std::min(area.right, canvasWidth); ++cx) {
             const int sx =
                 static_cast<int>((2 * (cx - area.left) + 1) * std::int64_t{sw} / (2 * aw));
-            const std::uint32_t rgb = colour(sx, sy);
+            const std::uint32_t rgb = color(sx, sy);
             std::uint8_t* p = canvas.Row(cy) + 3 * cx;
             p[0] = static_cast<std::uint8_t>(rgb);
             p[1] = static_cast<std::uint8_t>(rgb >> 8);

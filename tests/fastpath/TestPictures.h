@@ -1,7 +1,7 @@
 #pragma once
 // Pictures made in memory with the codec libraries themselves, in every
 // variant the fast paths take or leave, and the canvas a nearest-pixel
-// stretch of known colours must give.
+// stretch of known colors must give.
 
 #include <cstdint>
 #include <functional>
@@ -37,7 +37,7 @@ Raster SixteenBitRaster(int width, int height, int channels);
 // row or column shows. seed varies it (another page, another frame).
 Raster PatternRaster(int width, int height, int channels, int bits, int seed = 0);
 
-// A table of count colours that differ from one another.
+// A table of count colors that differ from one another.
 std::vector<std::uint32_t> PatternTable(int count);
 
 struct TiffOptions {
@@ -58,10 +58,10 @@ std::vector<std::uint8_t> MakeTiff(const Raster& raster, const TiffOptions& opti
 std::vector<std::pair<std::size_t, std::size_t>> TiffTiles(const std::vector<std::uint8_t>& tiff);
 
 struct PngOptions {
-    int colourType = 2;  // SPNG_COLOR_TYPE_*
+    int colorType = 2;  // SPNG_COLOR_TYPE_*
     std::vector<std::uint32_t> palette;
     std::vector<std::uint8_t> paletteAlpha;  // tRNS of a palette picture
-    bool colourKey = false;                  // tRNS of a grey or RGB picture
+    bool colorKey = false;                  // tRNS of a grey or RGB picture
     std::uint32_t gamma = 0;                 // gAMA when not 0
     bool iccProfile = false;
     bool srgb = false;
@@ -72,7 +72,7 @@ std::vector<std::uint8_t> MakePng(const Raster& raster, const PngOptions& option
 struct JpegOptions {
     bool progressive = false;
     bool arithmetic = false;
-    bool rgbColourSpace = false;  // stored as RGB rather than YCbCr
+    bool rgbColorSpace = false;  // stored as RGB rather than YCbCr
     bool cmyk = false;            // raster of 4 channels stored as CMYK
     bool fullChroma = false;      // 4:4:4 rather than 4:2:0
     int quality = 90;
@@ -96,10 +96,10 @@ struct GifOptions {
 std::vector<std::uint8_t> MakeGif(const Raster& raster, const GifOptions& options);
 
 // The canvas that a stretch of the picture of sw x sh pixels, shown in
-// colour(x, y), onto area gives: white, with each canvas pixel in the area
+// color(x, y), onto area gives: white, with each canvas pixel in the area
 // showing the source pixel under its centre.
 Canvas ExpectedCanvas(int canvasWidth, int canvasHeight, const CanvasArea& area, int sw, int sh,
-                      const std::function<std::uint32_t(int x, int y)>& colour);
+                      const std::function<std::uint32_t(int x, int y)>& color);
 
 // The first canvas pixel where two canvases differ by more than tolerance in
 // a channel, as text; empty when none does.
