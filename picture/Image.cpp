@@ -12,7 +12,6 @@
 #include "picture/ImagePlatform.h"
 #include "picture/JpegClaim.h"
 #include "picture/PixelFormats.h"
-#include "windows/ComPtr.h"
 #include "windows/ReadAt.h"
 #include "windows/WideText.h"
 
@@ -47,21 +46,6 @@ bool ClaimedSizeFits(HANDLE file) {
         return false;
     }
     return JpegHoldsItsClaim(readAt);
-}
-
-// Encoded bytes that GDI+ wrote into a memory stream.
-bool ReadWholeStream(IStream* stream, std::vector<std::uint8_t>& bytes) {
-    STATSTG stat = {};
-    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart > 0x7FFFFFFF) {
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(stat.cbSize.QuadPart));
-    const LARGE_INTEGER start = {};
-    ULONG read = 0;
-    return SUCCEEDED(stream->Seek(start, STREAM_SEEK_SET, nullptr)) &&
-           (bytes.empty() ||
-            SUCCEEDED(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read))) &&
-           read == bytes.size();
 }
 
 struct DibInfo {
@@ -370,18 +354,6 @@ HRESULT CImage::Save(const std::string& path, const GUID& fileType) const {
         if (widePath.empty()) return E_FAIL;
         return GdipSaveImageToFile(image, widePath.c_str(), &encoder, nullptr) == Ok ? S_OK
                                                                                      : E_FAIL;
-    });
-}
-
-HRESULT CImage::Encode(const std::string& pathForType, std::vector<std::uint8_t>& bytes) const {
-    return EncodeWith(pathForType, GUID_NULL, [&bytes](GpImage* image, const CLSID& encoder) {
-        const ComPtr<IStream> stream(SHCreateMemStream(nullptr, 0));
-        if (!stream) return E_OUTOFMEMORY;
-        if (GdipSaveImageToStream(image, stream.Get(), &encoder, nullptr) != Ok ||
-            !ReadWholeStream(stream.Get(), bytes)) {
-            return E_FAIL;
-        }
-        return S_OK;
     });
 }
 

@@ -93,10 +93,6 @@ public:
     // as the decoder holds it.
     HRESULT Save(const std::string& path, const GUID& fileType = GUID_NULL) const;
 
-    // Encodes the picture as Save would into a file at pathForType, into
-    // bytes instead; nothing is written to disk.
-    HRESULT Encode(const std::string& pathForType, std::vector<std::uint8_t>& bytes) const;
-
 private:
     // The three ways of holding the pixels, one at a time.
     struct DecodedBitmap {  // the decoder's own bitmap, read in format
