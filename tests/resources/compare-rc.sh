@@ -3,6 +3,8 @@
 # Compiles FILE.rc with MinGW's windres, which builds the programs, and with
 # llvm-rc, which reads resource scripts as Microsoft's rc does; both must give
 # the same resources, byte for byte.
+# llvm-rc takes any argument that starts with "/" for a switch, so a script
+# under /data or /ci reads as /d or /c: it is named relative to its folder.
 set -euo pipefail
 compare=$1 out=$2 rc=$3
 shift 3
@@ -10,6 +12,7 @@ name=$(basename "$rc" .rc)
 mkdir -p "$out"
 x86_64-w64-mingw32-windres -I "$(dirname "$rc")" -O res -o "$out/$name.windres.res" "$rc"
 llvm_rc=$(command -v llvm-rc || ls /usr/bin/llvm-rc-* | sort -V | tail -n1)
-"$llvm_rc" /I "$(dirname "$rc")" /I /usr/share/mingw-w64/include "$@" \
-    /FO "$out/$name.llvm-rc.res" "$rc"
+(cd "$(dirname "$rc")" &&
+    "$llvm_rc" /I /usr/share/mingw-w64/include "$@" \
+        /FO "$out/$name.llvm-rc.res" "$name.rc")
 "$compare" "$out/$name.windres.res" "$out/$name.llvm-rc.res"
