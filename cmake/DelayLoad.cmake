@@ -18,14 +18,6 @@ function(thumbrix_delay_load target)
         target_link_libraries(${target} PRIVATE ${ARGN} delayimp)
         return()
     endif()
-    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-        # dlltool's 32-bit delay-load import libraries link, but the linker
-        # leaves their import address slots at zero and no thunk behind them:
-        # the first call into such a DLL jumps to address 0. Until that is
-        # solved the 32-bit program imports these DLLs at load time.
-        target_link_libraries(${target} PRIVATE ${ARGN})
-        return()
-    endif()
     set(folder ${CMAKE_BINARY_DIR}/delayload)
     foreach(dll IN LISTS ARGN)
         set(library ${folder}/lib${dll}.a)

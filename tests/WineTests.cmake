@@ -80,15 +80,13 @@ foreach(arch x86_64 i686)
     if(arch STREQUAL "x86_64")
         set(build_dir ${THUMBRIX_WINDOWS_BUILD_DIR})
         set(pe_format pei-x86-64)
-        set(delay_loaded ${THUMBRIX_DELAY_LOADED_DLLS})
     else()
         set(build_dir ${THUMBRIX_WIN32_BUILD_DIR})
         set(pe_format pei-i386)
-        set(delay_loaded "")  # see cmake/DelayLoad.cmake
     endif()
     add_test(NAME build.${arch}.executable
              COMMAND ${PROJECT_SOURCE_DIR}/tools/check-executable.sh ${arch}-w64-mingw32-objdump
-                     ${build_dir}/bin/Thumbrix.exe ${pe_format} ${delay_loaded})
+                     ${build_dir}/bin/Thumbrix.exe ${pe_format} ${THUMBRIX_DELAY_LOADED_DLLS})
     # The libraries' licences ship with it.
     add_test(NAME build.${arch}.notices
              COMMAND ${PROJECT_SOURCE_DIR}/tools/check-notices.sh ${build_dir}/bin/THIRD-PARTY-NOTICES.txt

@@ -34,5 +34,14 @@ esac
 } >"$work/$dll.def"
 
 (cd "$work" && "$triple-dlltool" "${kill_at[@]}" -d "$dll.def" -D "$dll.dll" -y "lib$dll-delay.a" -t "$dll-delay")
+# The i386 ld drops the code section of an import library member when no one
+# calls its jump stub by name, as dllimport callers go through __imp_ only.
+# Here the import slot itself starts out pointing at that stub, which loads
+# the DLL: without the code flag the stub is kept, and .text$ still places
+# it among the program's code.
+case $triple in
+i686-*) "$triple-objcopy" --rename-section '.text=.text$delay,alloc,load,readonly,contents' \
+    "$work/lib$dll-delay.a" ;;
+esac
 mv "$work/lib$dll-delay.a" "$output"
 rm -rf "$work"
