@@ -1,21 +1,20 @@
 // A run loads only the DLLs its job calls into: the user interface, OLE and
-// GDI+ are delay-loaded, and the common controls and OLE start only in the
-// runs that use them.
+// GDI+ are delay-loaded, the common controls and OLE start only in the runs
+// that use them, and a page the fast decoders draw needs none of them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "TestPictures.h"
 #include "tests/support/LoadedDlls.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestRegistry.h"
 
 namespace {
 
 const char* const kStartedOnDemand[] = {"user32.dll",   "gdi32.dll",   "comctl32.dll", "ole32.dll",
                                         "oleaut32.dll", "shlwapi.dll", "gdiplus.dll"};
-
-// The 32-bit program imports them at load time (see cmake/DelayLoad.cmake).
-bool DelayLoadBuilt() { return sizeof(void*) == 8; }
 
 bool Loaded(const DllLoads& run, const std::string& dll) {
     return std::find(run.dlls.begin(), run.dlls.end(), dll) != run.dlls.end();
@@ -28,7 +27,6 @@ std::string Listed(const DllLoads& run) {
 }
 
 TEST(LoadedDlls, RunsWithNothingToDrawLoadNoneOfTheOnDemandDlls) {
-    if (!DelayLoadBuilt()) GTEST_SKIP() << "the 32-bit program imports these DLLs at load time";
     for (const char* arguments : {"", "/FOLDER=C:\\Out"}) {
         SCOPED_TRACE(arguments);
         TempFolder workingFolder;
@@ -44,7 +42,6 @@ TEST(LoadedDlls, RunsWithNothingToDrawLoadNoneOfTheOnDemandDlls) {
 }
 
 TEST(LoadedDlls, InstallStartsOleButNotTheCommonControlsNorGdiPlus) {
-    if (!DelayLoadBuilt()) GTEST_SKIP() << "the 32-bit program imports these DLLs at load time";
     TempFolder workingFolder;
     // Without a plug-in name the mode ends silently after OLE has started.
     const DllLoads run = RunThumbrixNotingDlls("/INSTALL", workingFolder.Path());
@@ -53,6 +50,48 @@ TEST(LoadedDlls, InstallStartsOleButNotTheCommonControlsNorGdiPlus) {
     EXPECT_TRUE(Loaded(run, "ole32.dll")) << Listed(run);
     EXPECT_FALSE(Loaded(run, "comctl32.dll")) << Listed(run);
     EXPECT_FALSE(Loaded(run, "gdiplus.dll")) << Listed(run);
+}
+
+TEST(LoadedDlls, PagesTheFastDecodersDrawLoadNoneOfTheOnDemandDlls) {
+    const Raster raster = PatternRaster(300, 200, 3, 8);
+    TiffOptions lzw;
+    lzw.compression = 5;  // COMPRESSION_LZW
+    GifOptions gif;
+    gif.palette = PatternTable(256);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } pages[] = {
+        {"page.tif", MakeTiff(raster, lzw)},
+        {"page.png", MakePng(raster, PngOptions{})},
+        {"page.jpg", MakeJpeg(raster, JpegOptions{})},
+        {"page.gif", MakeGif(PatternRaster(300, 200, 1, 8), gif)},
+    };
+    TempFolder root;
+    const std::string out = root / "out";
+    const std::string thumbs = root / "thumbs";
+    CreateDirectoryA(out.c_str(), nullptr);
+    CreateDirectoryA(thumbs.c_str(), nullptr);
+    struct SettingsRemover {
+        ~SettingsRemover() { DeleteRegistryTree(HKEY_CURRENT_USER, kSettingsKeyPath); }
+    } removeSettingsAfterwards;
+    WriteRegistryValue(HKEY_CURRENT_USER, kSettingsKeyPath, "Folder",
+                       RegistryValue{REG_SZ, thumbs + '\0'});
+    WriteRegistryValue(HKEY_CURRENT_USER, kSettingsKeyPath, "Size",
+                       RegistryValue{REG_SZ, std::string("80x80", 6)});
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        WriteFileBytes(out + "\\" + page.name, std::string(page.bytes.begin(), page.bytes.end()));
+        const DllLoads run =
+            RunThumbrixNotingDlls("/FOLDER=" + out + " /FILES=" + page.name, root.Path());
+        const std::string thumbnail = thumbs + "\\page.jpg";
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_TRUE(DeleteFileA(thumbnail.c_str())) << "no thumbnail";
+        for (const char* dll : kStartedOnDemand) {
+            EXPECT_FALSE(Loaded(run, dll)) << dll << " in " << Listed(run);
+        }
+    }
 }
 
 }  // namespace
