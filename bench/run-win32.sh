@@ -6,6 +6,7 @@
 # native ones; the ratio to the empty program is what to compare.
 # Prints a Markdown table and saves it to build/bench/results-win32.md.
 #   RUNS=5 (after one warm-up run)   INPUTS="a b" (file names in build/bench/inputs)
+#   THUMBRIX_EXE=/path/to/Thumbrix.exe (another 32-bit build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${THUMBRIX_BUILD_DIR:-$root/build}
@@ -21,7 +22,7 @@ inputs=(${INPUTS:-a4-300-lzw.tif a4-300-g4.tif a4-300.png a4-300.jpg a4-300.bmp 
 
 bin=$build/win32/bin
 mkdir -p "$work/thumbrix32"
-cp "$bin/Thumbrix.exe" "$work/thumbrix32/Thumbrix.exe"
+cp "${THUMBRIX_EXE:-$bin/Thumbrix.exe}" "$work/thumbrix32/Thumbrix.exe"
 . "$root/bench/wine-session.sh"
 trap stop_wine_session EXIT
 start_wine_session
