@@ -100,7 +100,10 @@ bool RowFormatOf(spng_ctx* context, const spng_ihdr& header, RowFormat& format,
 
 FastPathResult DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
     SequentialReader reader(source);
-    const std::unique_ptr<spng_ctx, ContextFreer> context(spng_ctx_new(0));
+    // zlib's Adler-32 of the whole image data is compared only at its end,
+    // which a thumbnail rarely reads, yet computing it costs a tenth of the
+    // decode; each chunk's CRC still guards the bytes read.
+    const std::unique_ptr<spng_ctx, ContextFreer> context(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
     if (!context) return FastPathResult::Failed;
     spng_ctx* png = context.get();
     if (spng_set_png_stream(png, ReadStream, &reader) != 0 ||
