@@ -315,8 +315,9 @@ bool CImage::DrawSampled(HDC dc, const RECT& destination, const RECT& source, DW
             std::copy(out - width, out, out);
             continue;
         }
-        const bool read = VisitRow(
-            rows[j], [&](const BYTE* row) { SampleRow(layout_, row, colorTable_, columns, out); });
+        const bool read = VisitRow(rows[j], [&](const BYTE* row) {
+            SampleRow(layout_, row, colorTable_, columns.data(), columns.size(), out);
+        });
         if (!read) return false;
     }
 
