@@ -350,16 +350,6 @@ bool CImage::DrawThroughGdi(HDC dc, const RECT& destination, const RECT& source,
 }
 
 HRESULT CImage::Save(const std::string& path, const GUID& fileType) const {
-    return EncodeWith(path, fileType, [&path](GpImage* image, const CLSID& encoder) {
-        const std::wstring widePath = WidePath(path);
-        if (widePath.empty()) return E_FAIL;
-        return GdipSaveImageToFile(image, widePath.c_str(), &encoder, nullptr) == Ok ? S_OK
-                                                                                     : E_FAIL;
-    });
-}
-
-template <typename Write>
-HRESULT CImage::EncodeWith(const std::string& path, const GUID& fileType, Write write) const {
     if (!ImagePlatform::Start() || IsNull()) return E_FAIL;
     try {
         const std::optional<std::vector<ImageEncoder>> encoders = ListImageEncoders();
@@ -386,7 +376,11 @@ HRESULT CImage::EncodeWith(const std::string& path, const GUID& fileType, Write 
             if (!WrapForEncoding(wrapped, rows)) return E_FAIL;
             image = wrapped.Get();
         }
-        return write(image, (*encoders)[*chosen].clsid);
+        const std::wstring widePath = WidePath(path);
+        if (widePath.empty()) return E_FAIL;
+        const CLSID& encoder = (*encoders)[*chosen].clsid;
+        return GdipSaveImageToFile(image, widePath.c_str(), &encoder, nullptr) == Ok ? S_OK
+                                                                                     : E_FAIL;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

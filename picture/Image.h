@@ -107,10 +107,6 @@ private:
     };
 
     HRESULT Decode(const std::string& path, UniqueFile& file, DWORD& cause);
-    // Picks the encoder as Save does and hands it, with the picture as a
-    // GDI+ image, to write(image, encoder).
-    template <typename Write>
-    HRESULT EncodeWith(const std::string& path, const GUID& fileType, Write write) const;
     bool SampleDirectly(HDC dc, const RECT& destination, const RECT& source) const;
     bool DrawSampled(HDC dc, const RECT& destination, const RECT& source, DWORD rop) const;
     bool DrawThroughGdi(HDC dc, const RECT& destination, const RECT& source, DWORD rop);
