@@ -74,18 +74,29 @@ void CImage::Destroy() {
     colorTable_.clear();
 }
 
+UniqueFile OpenPictureFile(const std::string& path) {
+    return UniqueFile(CreateFileA(path.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+}
+
 HRESULT CImage::Load(const std::string& path, DWORD* cause) {
-    DWORD why = ERROR_SUCCESS;
     Destroy();
     // The decoders say little about a file they cannot open; opening it here
     // first keeps the file system's own reason.
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    HRESULT result = E_FAIL;
+    UniqueFile file = OpenPictureFile(path);
     if (!file) {
-        why = GetLastError();
-    } else if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
+        if (cause != nullptr) *cause = GetLastError();
+        return E_FAIL;
+    }
+    return Load(path, std::move(file), cause);
+}
+
+HRESULT CImage::Load(const std::string& path, UniqueFile file, DWORD* cause) {
+    DWORD why = ERROR_SUCCESS;
+    Destroy();
+    HRESULT result = E_FAIL;
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
         // A device (COM1, NUL, CON.png) or a pipe is no picture file, and a
         // read from it may wait for ever.
         why = ERROR_INVALID_NAME;

@@ -30,6 +30,10 @@
 #include "picture/NearestSampling.h"
 #include "windows/Win32Handles.h"
 
+// Opens the picture file at path (ANSI) for reading, shared with every other
+// reader and writer; on failure GetLastError says why.
+UniqueFile OpenPictureFile(const std::string& path);
+
 class CImage {
 public:
     CImage();
@@ -57,6 +61,9 @@ public:
     // whose data are far too few for the size it claims (see BmpFile.h and
     // JpegClaim.h).
     HRESULT Load(const std::string& path, DWORD* cause = nullptr);
+    // The same for a file at path that OpenPictureFile opened, which the
+    // object takes over.
+    HRESULT Load(const std::string& path, UniqueFile file, DWORD* cause = nullptr);
 
     // A new black picture of width x height, 24 or 32 bits per pixel, no
     // color table, no alpha. False, and the object empty, when it cannot

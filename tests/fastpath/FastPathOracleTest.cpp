@@ -54,7 +54,8 @@ void RunOracle(const std::vector<OracleCase>& cases) {
         for (const ThumbnailSize& size : kSizes) {
             SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
             FastPathOutcome outcome;
-            const std::optional<Canvas> fast = DrawStraightFromFile(path, size, &outcome);
+            const std::optional<Canvas> fast =
+                DrawStraightFromFile(OpenPictureFile(path).Get(), size, &outcome);
             tookFast = fast.has_value();
             EXPECT_EQ(tookFast, c.path == Path::Fast);
             if (!fast) continue;
