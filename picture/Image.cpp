@@ -74,18 +74,29 @@ void CImage::Destroy() {
     colorTable_.clear();
 }
 
+UniqueFile OpenPictureFile(const std::string& path) {
+    return UniqueFile(CreateFileA(path.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+}
+
 HRESULT CImage::Load(const std::string& path, DWORD* cause) {
-    DWORD why = ERROR_SUCCESS;
     Destroy();
     // The decoders say little about a file they cannot open; opening it here
     // first keeps the file system's own reason.
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    HRESULT result = E_FAIL;
+    UniqueFile file = OpenPictureFile(path);
     if (!file) {
-        why = GetLastError();
-    } else if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
+        if (cause != nullptr) *cause = GetLastError();
+        return E_FAIL;
+    }
+    return Load(path, std::move(file), cause);
+}
+
+HRESULT CImage::Load(const std::string& path, UniqueFile file, DWORD* cause) {
+    DWORD why = ERROR_SUCCESS;
+    Destroy();
+    HRESULT result = E_FAIL;
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
         // A device (COM1, NUL, CON.png) or a pipe is no picture file, and a
         // read from it may wait for ever.
         why = ERROR_INVALID_NAME;
@@ -315,8 +326,9 @@ bool CImage::DrawSampled(HDC dc, const RECT& destination, const RECT& source, DW
             std::copy(out - width, out, out);
             continue;
         }
-        const bool read = VisitRow(
-            rows[j], [&](const BYTE* row) { SampleRow(layout_, row, colorTable_, columns, out); });
+        const bool read = VisitRow(rows[j], [&](const BYTE* row) {
+            SampleRow(layout_, row, colorTable_, columns.data(), columns.size(), out);
+        });
         if (!read) return false;
     }
 
@@ -349,16 +361,6 @@ bool CImage::DrawThroughGdi(HDC dc, const RECT& destination, const RECT& source,
 }
 
 HRESULT CImage::Save(const std::string& path, const GUID& fileType) const {
-    return EncodeWith(path, fileType, [&path](GpImage* image, const CLSID& encoder) {
-        const std::wstring widePath = WidePath(path);
-        if (widePath.empty()) return E_FAIL;
-        return GdipSaveImageToFile(image, widePath.c_str(), &encoder, nullptr) == Ok ? S_OK
-                                                                                     : E_FAIL;
-    });
-}
-
-template <typename Write>
-HRESULT CImage::EncodeWith(const std::string& path, const GUID& fileType, Write write) const {
     if (!ImagePlatform::Start() || IsNull()) return E_FAIL;
     try {
         const std::optional<std::vector<ImageEncoder>> encoders = ListImageEncoders();
@@ -385,7 +387,11 @@ HRESULT CImage::EncodeWith(const std::string& path, const GUID& fileType, Write 
             if (!WrapForEncoding(wrapped, rows)) return E_FAIL;
             image = wrapped.Get();
         }
-        return write(image, (*encoders)[*chosen].clsid);
+        const std::wstring widePath = WidePath(path);
+        if (widePath.empty()) return E_FAIL;
+        const CLSID& encoder = (*encoders)[*chosen].clsid;
+        return GdipSaveImageToFile(image, widePath.c_str(), &encoder, nullptr) == Ok ? S_OK
+                                                                                     : E_FAIL;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

@@ -30,6 +30,10 @@
 #include "picture/NearestSampling.h"
 #include "windows/Win32Handles.h"
 
+// Opens the picture file at path (ANSI) for reading, shared with every other
+// reader and writer; on failure GetLastError says why.
+UniqueFile OpenPictureFile(const std::string& path);
+
 class CImage {
 public:
     CImage();
@@ -57,6 +61,9 @@ public:
     // whose data are far too few for the size it claims (see BmpFile.h and
     // JpegClaim.h).
     HRESULT Load(const std::string& path, DWORD* cause = nullptr);
+    // The same for a file at path that OpenPictureFile opened, which the
+    // object takes over.
+    HRESULT Load(const std::string& path, UniqueFile file, DWORD* cause = nullptr);
 
     // A new black picture of width x height, 24 or 32 bits per pixel, no
     // color table, no alpha. False, and the object empty, when it cannot
@@ -107,10 +114,6 @@ private:
     };
 
     HRESULT Decode(const std::string& path, UniqueFile& file, DWORD& cause);
-    // Picks the encoder as Save does and hands it, with the picture as a
-    // GDI+ image, to write(image, encoder).
-    template <typename Write>
-    HRESULT EncodeWith(const std::string& path, const GUID& fileType, Write write) const;
     bool SampleDirectly(HDC dc, const RECT& destination, const RECT& source) const;
     bool DrawSampled(HDC dc, const RECT& destination, const RECT& source, DWORD rop) const;
     bool DrawThroughGdi(HDC dc, const RECT& destination, const RECT& source, DWORD rop);

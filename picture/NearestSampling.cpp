@@ -34,34 +34,46 @@ int BitsPerPixel(PixelLayout layout) {
     switch (layout) {
         case PixelLayout::Indexed1:
             return 1;
+        case PixelLayout::Indexed2:
+            return 2;
         case PixelLayout::Indexed4:
             return 4;
         case PixelLayout::Indexed8:
+        case PixelLayout::Grey8:
             return 8;
         case PixelLayout::Rgb555:
         case PixelLayout::Rgb565:
             return 16;
         case PixelLayout::Bgr24:
+        case PixelLayout::Rgb24:
             return 24;
         case PixelLayout::Bgrx32:
+        case PixelLayout::Rgba32:
             return 32;
     }
     return 0;
 }
 
 void SampleRow(PixelLayout layout, const std::uint8_t* row, const std::vector<std::uint32_t>& table,
-               const std::vector<int>& columns, std::uint32_t* colors) {
-    for (const int x : columns) {
+               const int* columns, std::size_t count, std::uint32_t* colors, int first) {
+    for (const int* column = columns; column != columns + count; ++column) {
+        const std::size_t x = static_cast<std::size_t>(*column - first);
         std::uint32_t color = 0;
         switch (layout) {
             case PixelLayout::Indexed1:
                 color = TableColor(table, (row[x / 8] >> (7 - x % 8)) & 1u);
                 break;
+            case PixelLayout::Indexed2:
+                color = TableColor(table, (row[x / 4] >> (6 - 2 * (x % 4))) & 3u);
+                break;
             case PixelLayout::Indexed4:
-                color = TableColor(table, (x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2]) & 0xFu);
+                color = TableColor(table, (row[x / 2] >> (4 - 4 * (x % 2))) & 15u);
                 break;
             case PixelLayout::Indexed8:
                 color = TableColor(table, row[x]);
+                break;
+            case PixelLayout::Grey8:
+                color = row[x] * 0x010101u;
                 break;
             case PixelLayout::Rgb555: {
                 const unsigned v = Word16(row + 2 * x);
@@ -73,16 +85,18 @@ void SampleRow(PixelLayout layout, const std::uint8_t* row, const std::vector<st
                 color = Rgb(Widen5((v >> 11) & 31), Widen6((v >> 5) & 63), Widen5(v & 31));
                 break;
             }
-            case PixelLayout::Bgr24: {
-                const std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
-                color = Rgb(p[2], p[1], p[0]);
+            case PixelLayout::Bgr24:
+                color = Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
                 break;
-            }
-            case PixelLayout::Bgrx32: {
-                const std::uint8_t* p = row + 4 * static_cast<std::size_t>(x);
-                color = Rgb(p[2], p[1], p[0]);
+            case PixelLayout::Bgrx32:
+                color = Rgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
                 break;
-            }
+            case PixelLayout::Rgb24:
+                color = Rgb(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+                break;
+            case PixelLayout::Rgba32:
+                color = Rgb(row[4 * x], row[4 * x + 1], row[4 * x + 2]);
+                break;
         }
         *colors++ = color;
     }

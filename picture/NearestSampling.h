@@ -18,19 +18,26 @@ std::vector<int> NearestSourcePixels(int dstStart, int dstExtent, int srcStart, 
 
 // How one row of a picture stores its pixels.
 enum class PixelLayout {
-    Indexed1,  // 8 pixels a byte, the first in the high bit
-    Indexed4,  // 2 pixels a byte, the first in the high half
+    // Colors from the table; an index beyond it gives black. Pixels of fewer
+    // than 8 bits are packed, the first in the high bits.
+    Indexed1,
+    Indexed2,
+    Indexed4,
     Indexed8,
+    Grey8,
     Rgb555,  // 16-bit little-endian, 5 bits each, top bit unused
     Rgb565,
     Bgr24,
     Bgrx32,  // the fourth byte (unused or alpha) is never looked at
+    Rgb24,
+    Rgba32,  // the alpha byte is never looked at
 };
 
 int BitsPerPixel(PixelLayout layout);
 
-// Writes the colors (0x00RRGGBB) of the pixels at the given columns of one
-// row. An index beyond the color table gives black; 5- and 6-bit channels
-// are widened to 8 bits by repeating their top bits.
+// Writes the colors (0x00RRGGBB) of the pixels at the count columns of one
+// row; row holds the pixels from column first on (for packed pixels, first
+// falls on a byte's first pixel). 5- and 6-bit channels are widened to 8 bits
+// by repeating their top bits.
 void SampleRow(PixelLayout layout, const std::uint8_t* row, const std::vector<std::uint32_t>& table,
-               const std::vector<int>& columns, std::uint32_t* colors);
+               const int* columns, std::size_t count, std::uint32_t* colors, int first = 0);

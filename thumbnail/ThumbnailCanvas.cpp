@@ -28,19 +28,15 @@ bool ClaimFits(ByteSource& file) {
 
 }  // namespace
 
-std::optional<Canvas> DrawStraightFromFile(const std::string& sourcePath, const ThumbnailSize& size,
+std::optional<Canvas> DrawStraightFromFile(HANDLE file, const ThumbnailSize& size,
                                            FastPathOutcome* outcome) {
     try {
-        UniqueFile file(CreateFileA(sourcePath.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         LARGE_INTEGER length;
         // Devices and pipes are left to the picture object, which refuses them.
-        if (!file || GetFileType(file.Get()) != FILE_TYPE_DISK ||
-            !GetFileSizeEx(file.Get(), &length)) {
+        if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &length)) {
             return std::nullopt;
         }
-        FileByteSource raw(file.Get(), static_cast<std::uint64_t>(length.QuadPart));
+        FileByteSource raw(file, static_cast<std::uint64_t>(length.QuadPart));
         if (!ClaimFits(raw)) return std::nullopt;
         BufferedByteSource buffered(raw);
         Canvas canvas(size.width, size.height);

@@ -4,19 +4,20 @@
 // the same pixels: straight from the file through the fast decoders, or
 // through the picture object's stretch-copy with COLORONCOLOR.
 
+#include <windows.h>
+
 #include <optional>
-#include <string>
 
 #include "picture/codecs/FastPath.h"
 #include "thumbnail/ThumbnailRules.h"
 
 class CImage;
 
-// Drawn straight from the file, which is open only meanwhile. Nothing when
-// the file is no disk file that opens, a JPEG claims more pixels than its data
-// can hold, or the fast path declines the picture or fails on it: the picture
-// object then decides. outcome, when given, receives what the fast path did.
-std::optional<Canvas> DrawStraightFromFile(const std::string& sourcePath, const ThumbnailSize& size,
+// Drawn straight from an open file. Nothing when it is no disk file, a JPEG
+// claims more pixels than its data can hold, or the fast path declines the
+// picture or fails on it: the picture object then decides. outcome, when
+// given, receives what the fast path did.
+std::optional<Canvas> DrawStraightFromFile(HANDLE file, const ThumbnailSize& size,
                                            FastPathOutcome* outcome = nullptr);
 
 // Drawn from a loaded picture onto a white 24-bit bitmap; nothing when that

@@ -5,6 +5,7 @@
 #include "picture/Image.h"
 #include "picture/codecs/JpegEncoder.h"
 #include "windows/Win32CodePage.h"
+#include "windows/Win32Handles.h"
 #include "settings/ThumbnailSettings.h"
 #include "thumbnail/FileIdentity.h"
 #include "thumbnail/ThumbnailCanvas.h"
@@ -17,11 +18,12 @@ bool SameSize(const Canvas& canvas, const ThumbnailSize& size) {
     return canvas.width == size.width && canvas.height == size.height;
 }
 
-// Why the source cannot be loaded into the picture object; nothing when it
-// loads.
-std::optional<std::uint32_t> LoadSource(CImage& source, const std::string& sourcePath) {
+// Why the source cannot be loaded into the picture object, which takes the
+// open file over; nothing when it loads.
+std::optional<std::uint32_t> LoadSource(CImage& source, const std::string& sourcePath,
+                                        UniqueFile& file) {
     DWORD cause = ERROR_SUCCESS;
-    if (FAILED(source.Load(sourcePath, &cause))) return cause;
+    if (FAILED(source.Load(sourcePath, std::move(file), &cause))) return cause;
     return std::nullopt;
 }
 
@@ -38,21 +40,26 @@ std::optional<std::uint32_t> LoadSource(CImage& source, const std::string& sourc
 // comes from a look at the settings that creates nothing. Whatever they
 // leave goes through the picture object, whose failure decides the exit
 // code; nothing else may happen then: no settings read, no folder, no file.
+// Both read the file through one open, whose failure is the job's too.
 std::optional<std::uint32_t> RunThumbnailJob(const std::string& outputFolder,
                                              const std::string& firstOutputFile) {
     const CodePage& cp = SystemCodePage();
     const std::string sourcePath = SourcePath(cp, outputFolder, firstOutputFile);
+    UniqueFile file = OpenPictureFile(sourcePath);
+    if (!file) return GetLastError();
 
     std::optional<Canvas> canvas;
     const ThumbnailSettings seen = PeekThumbnailSettings();
     if (seen.size) {
         if (const std::optional<ThumbnailSize> size = ParseThumbnailSize(*seen.size)) {
-            canvas = DrawStraightFromFile(sourcePath, *size);
+            canvas = DrawStraightFromFile(file.Get(), *size);
         }
     }
     CImage source;
     if (!canvas) {
-        if (const std::optional<std::uint32_t> cause = LoadSource(source, sourcePath)) return cause;
+        if (const std::optional<std::uint32_t> cause = LoadSource(source, sourcePath, file)) {
+            return cause;
+        }
     }
 
     const ThumbnailSettings settings = LoadThumbnailSettings();
@@ -64,13 +71,15 @@ std::optional<std::uint32_t> RunThumbnailJob(const std::string& outputFolder,
         settings.size ? ParseThumbnailSize(*settings.size) : std::nullopt;
     if (canvas && size && !SameSize(*canvas, *size)) {
         // The size changed since the look: draw again, before the folder.
-        canvas = DrawStraightFromFile(sourcePath, *size);
+        canvas = DrawStraightFromFile(file.Get(), *size);
         if (!canvas) {
-            if (const std::optional<std::uint32_t> cause = LoadSource(source, sourcePath)) {
+            if (const std::optional<std::uint32_t> cause = LoadSource(source, sourcePath, file)) {
                 return cause;
             }
         }
     }
+    // Drawn, or held by the picture object: the file is read no further.
+    file.Reset();
     CreateDirectoryA(folder.c_str(), nullptr);  // it may exist; a failure shows at the write
 
     const std::optional<std::string> targetPath = ThumbnailPath(cp, folder, firstOutputFile);

@@ -11,7 +11,8 @@ void SampleNearest(const PixelRows& source, const RECT& target, const CanvasBits
     std::vector<std::uint32_t> colors(columns.size());
     int y = std::max<int>(target.top, 0);
     for (const int sourceRow : SampledRows(source.height, target, canvas)) {
-        SampleRow(source.layout, source.row(sourceRow), source.table, columns, colors.data());
+        SampleRow(source.layout, source.row(sourceRow), source.table, columns.data(),
+                  columns.size(), colors.data());
         BYTE* out =
             canvas.bits + static_cast<size_t>(canvas.height - 1 - y++) * canvas.stride + 3 * left;
         for (const std::uint32_t color : colors) {

@@ -89,7 +89,7 @@ FastPathResult DrawGif(ByteSource& source, Canvas& canvas, const PlacePicture& p
         const int last = drawing.LastRow();
         for (int y = 0; y <= last; ++y) {
             if (DGifGetLine(gif, line.data(), width) != GIF_OK) return FastPathResult::Failed;
-            drawing.DrawRow(y, line.data(), RowFormat::Indexed8, table);
+            drawing.DrawRow(y, line.data(), PixelLayout::Indexed8, table);
         }
         return FastPathResult::Drawn;
     }
@@ -97,7 +97,7 @@ FastPathResult DrawGif(ByteSource& source, Canvas& canvas, const PlacePicture& p
     for (const int y : InterlacedRowOrder(height)) {
         if (DGifGetLine(gif, line.data(), width) != GIF_OK) return FastPathResult::Failed;
         if (!drawing.Shows(y)) continue;
-        drawing.DrawRow(y, line.data(), RowFormat::Indexed8, table);
+        drawing.DrawRow(y, line.data(), PixelLayout::Indexed8, table);
         if (--rowsLeft == 0) break;
     }
     return FastPathResult::Drawn;

@@ -81,7 +81,7 @@ bool DecodeRows(j_decompress_ptr info, JpegErrors* errors, const int* rows, std:
 
 struct RowTarget {
     SampledCanvas* drawing;
-    RowFormat format;
+    PixelLayout format;
     const std::vector<std::uint32_t>* table;
 };
 
@@ -131,10 +131,10 @@ FastPathResult DrawJpeg(ByteSource& source, Canvas& canvas, const PlacePicture& 
     if (info.progressive_mode || info.arith_code || info.data_precision != 8) {
         return FastPathResult::Declined;
     }
-    RowFormat format = RowFormat::Rgb24;
+    PixelLayout format = PixelLayout::Rgb24;
     if (info.jpeg_color_space == JCS_GRAYSCALE && info.num_components == 1) {
         info.out_color_space = JCS_GRAYSCALE;
-        format = RowFormat::Grey8;
+        format = PixelLayout::Grey8;
     } else if ((info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB) &&
                info.num_components == 3) {
         info.out_color_space = JCS_RGB;
@@ -153,8 +153,7 @@ FastPathResult DrawJpeg(ByteSource& source, Canvas& canvas, const PlacePicture& 
     SampledCanvas drawing(canvas, width, height, place(width, height));
     if (drawing.Empty()) return FastPathResult::Drawn;
 
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) *
-                                  (format == RowFormat::Grey8 ? 1 : 3));
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * BitsPerPixel(format) / 8);
     const std::vector<std::uint32_t> noTable;
     RowTarget target{&drawing, format, &noTable};
     const bool decoded = DecodeRows(&info, &d->errors, drawing.Rows().data(), drawing.Rows().size(),

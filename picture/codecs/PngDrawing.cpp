@@ -53,37 +53,37 @@ bool IsPlain(spng_ctx* context, const spng_ihdr& header) {
     return true;
 }
 
-RowFormat PackedFormat(int bits) {
+PixelLayout PackedLayout(int bits) {
     switch (bits) {
         case 1:
-            return RowFormat::Indexed1;
+            return PixelLayout::Indexed1;
         case 2:
-            return RowFormat::Indexed2;
+            return PixelLayout::Indexed2;
         case 4:
-            return RowFormat::Indexed4;
+            return PixelLayout::Indexed4;
         default:
-            return RowFormat::Indexed8;
+            return PixelLayout::Indexed8;
     }
 }
 
 // How a stored row reads (see IsPlain for the pictures that come here).
-bool RowFormatOf(spng_ctx* context, const spng_ihdr& header, RowFormat& format,
+bool RowLayoutOf(spng_ctx* context, const spng_ihdr& header, PixelLayout& format,
                  std::vector<std::uint32_t>& table) {
     switch (header.color_type) {
         case SPNG_COLOR_TYPE_TRUECOLOR:
-            format = RowFormat::Rgb24;
+            format = PixelLayout::Rgb24;
             return true;
         case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
-            format = RowFormat::Rgba32;
+            format = PixelLayout::Rgba32;
             return true;
         case SPNG_COLOR_TYPE_GRAYSCALE: {
-            format = PackedFormat(header.bit_depth);
+            format = PackedLayout(header.bit_depth);
             const unsigned top = (1u << header.bit_depth) - 1;
             for (unsigned v = 0; v <= top; ++v) table.push_back(v * 255 / top * 0x010101u);
             return true;
         }
         default: {
-            format = PackedFormat(header.bit_depth);
+            format = PackedLayout(header.bit_depth);
             spng_plte palette{};
             if (spng_get_plte(context, &palette) != 0) return false;
             for (std::uint32_t i = 0; i < palette.n_entries && i < 256; ++i) {
@@ -122,9 +122,9 @@ FastPathResult DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& p
     // The rows as stored, which costs no conversion: palette pictures in their
     // table colors, low-depth grey widened through a table, alpha of any
     // kind (an alpha channel or a tRNS chunk) never looked at.
-    RowFormat format = RowFormat::Rgb24;
+    PixelLayout format = PixelLayout::Rgb24;
     std::vector<std::uint32_t> table;
-    if (!RowFormatOf(png, header, format, table)) return FastPathResult::Failed;
+    if (!RowLayoutOf(png, header, format, table)) return FastPathResult::Failed;
     std::size_t rowSize = 0;
     if (spng_decoded_image_size(png, SPNG_FMT_PNG, &rowSize) != 0) return FastPathResult::Failed;
     rowSize /= header.height;

@@ -3,13 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "picture/NearestSampling.h"
-
 namespace {
-
-std::uint32_t TableColor(const std::vector<std::uint32_t>& table, unsigned index) {
-    return index < table.size() ? table[index] : 0;
-}
 
 std::vector<int> Distinct(std::vector<int> values) {
     values.erase(std::unique(values.begin(), values.end()), values.end());
@@ -47,7 +41,7 @@ SampledCanvas::SampledCanvas(Canvas& canvas, int sourceWidth, int sourceHeight,
 
 bool SampledCanvas::Shows(int y) const { return std::binary_search(rows_.begin(), rows_.end(), y); }
 
-void SampledCanvas::DrawRow(int y, const std::uint8_t* pixels, RowFormat format,
+void SampledCanvas::DrawRow(int y, const std::uint8_t* pixels, PixelLayout layout,
                             const std::vector<std::uint32_t>& table, int first, int end) {
     if (end < 0 || end > sourceWidth_) end = sourceWidth_;
     const auto rowsAt = std::equal_range(rowOf_.begin(), rowOf_.end(), y);
@@ -56,44 +50,17 @@ void SampledCanvas::DrawRow(int y, const std::uint8_t* pixels, RowFormat format,
     const auto to = std::lower_bound(from, columnOf_.end(), end);
     if (from == to) return;
 
+    colors_.resize(static_cast<std::size_t>(to - from));
+    SampleRow(layout, pixels, table, &*from, colors_.size(), colors_.data(), first);
     const int firstCanvasRow = visibleTop_ + static_cast<int>(rowsAt.first - rowOf_.begin());
     const int firstCanvasColumn = visibleLeft_ + static_cast<int>(from - columnOf_.begin());
-    std::uint8_t* out =
+    std::uint8_t* const start =
         canvas_.Row(firstCanvasRow) + 3 * static_cast<std::size_t>(firstCanvasColumn);
-    std::uint8_t* const start = out;
-    for (auto it = from; it != to; ++it, out += 3) {
-        const std::size_t x = static_cast<std::size_t>(*it - first);
-        std::uint32_t rgb = 0;
-        switch (format) {
-            case RowFormat::Indexed1:
-                rgb = TableColor(table, (pixels[x / 8] >> (7 - x % 8)) & 1u);
-                break;
-            case RowFormat::Indexed2:
-                rgb = TableColor(table, (pixels[x / 4] >> (6 - 2 * (x % 4))) & 3u);
-                break;
-            case RowFormat::Indexed4:
-                rgb = TableColor(table, (pixels[x / 2] >> (4 - 4 * (x % 2))) & 15u);
-                break;
-            case RowFormat::Indexed8:
-                rgb = TableColor(table, pixels[x]);
-                break;
-            case RowFormat::Grey8:
-                rgb = pixels[x] * 0x010101u;
-                break;
-            case RowFormat::Rgb24: {
-                const std::uint8_t* p = pixels + 3 * x;
-                rgb = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-                break;
-            }
-            case RowFormat::Rgba32: {
-                const std::uint8_t* p = pixels + 4 * x;
-                rgb = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-                break;
-            }
-        }
-        out[0] = static_cast<std::uint8_t>(rgb);
-        out[1] = static_cast<std::uint8_t>(rgb >> 8);
-        out[2] = static_cast<std::uint8_t>(rgb >> 16);
+    std::uint8_t* out = start;
+    for (const std::uint32_t rgb : colors_) {
+        *out++ = static_cast<std::uint8_t>(rgb);
+        *out++ = static_cast<std::uint8_t>(rgb >> 8);
+        *out++ = static_cast<std::uint8_t>(rgb >> 16);
     }
     const std::size_t drawn = static_cast<std::size_t>(out - start);
     const int repeats = static_cast<int>(rowsAt.second - rowsAt.first);

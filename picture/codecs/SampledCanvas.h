@@ -1,11 +1,13 @@
 #pragma once
 // The canvas the fast decoders draw on, and the nearest-pixel stretch onto
 // it: a stretch-copy with COLORONCOLOR, reading only the source rows and
-// columns that show (see picture/NearestSampling.h).
+// columns that show.
 
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "picture/NearestSampling.h"
 
 // A 24-bit picture, top-down, blue-green-red, rows 3 * width bytes apart,
 // no padding; white when made.
@@ -33,19 +35,6 @@ struct CanvasArea {
 // Where a picture of width x height pixels goes on the canvas.
 using PlacePicture = std::function<CanvasArea(int width, int height)>;
 
-// How a decoder hands over one row of pixels.
-enum class RowFormat {
-    // Colors from the table; an index beyond it gives black. Pixels of fewer
-    // than 8 bits are packed, the first in the high bits.
-    Indexed1,
-    Indexed2,
-    Indexed4,
-    Indexed8,
-    Grey8,
-    Rgb24,
-    Rgba32,  // the alpha byte is never looked at
-};
-
 // The whole source picture (0, 0, width, height) stretched onto an area of
 // the canvas, clipped to the canvas. Each canvas pixel shows the source
 // pixel under its centre, in its stored color.
@@ -62,9 +51,8 @@ public:
     bool Shows(int y) const;
 
     // Draws what shows of source row y. pixels holds the row from column
-    // first on (for packed pixels, first falls on a byte's first pixel); columns from end on
-    // are left alone. table gives the colors of indexed rows.
-    void DrawRow(int y, const std::uint8_t* pixels, RowFormat format,
+    // first on, as SampleRow reads it; columns from end on are left alone.
+    void DrawRow(int y, const std::uint8_t* pixels, PixelLayout layout,
                  const std::vector<std::uint32_t>& table, int first = 0, int end = -1);
 
 private:
@@ -76,4 +64,5 @@ private:
     std::vector<int> columnOf_;  // source column of each visible canvas column
     std::vector<int> rows_;
     std::vector<int> columns_;
+    std::vector<std::uint32_t> colors_;  // one row's, as sampled
 };

@@ -72,7 +72,7 @@ struct OptionsFreer {
 struct PageLayout {
     int width = 0;
     int height = 0;
-    RowFormat format = RowFormat::Rgb24;
+    PixelLayout format = PixelLayout::Rgb24;
     std::vector<std::uint32_t> table;
     bool compressed = true;
 };
@@ -116,21 +116,21 @@ bool ReadLayout(TIFF* tiff, PageLayout& layout) {
     }
     if (samples == 1 && bits == 1 &&
         (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK)) {
-        layout.format = RowFormat::Indexed1;
+        layout.format = PixelLayout::Indexed1;
         layout.table = photometric == PHOTOMETRIC_MINISWHITE
                            ? std::vector<std::uint32_t>{0xFFFFFF, 0x000000}
                            : std::vector<std::uint32_t>{0x000000, 0xFFFFFF};
     } else if (samples == 1 && bits == 8 && photometric == PHOTOMETRIC_MINISBLACK) {
-        layout.format = RowFormat::Grey8;
+        layout.format = PixelLayout::Grey8;
     } else if (samples == 3 && bits == 8 && photometric == PHOTOMETRIC_RGB &&
                planar == PLANARCONFIG_CONTIG) {
-        layout.format = RowFormat::Rgb24;
+        layout.format = PixelLayout::Rgb24;
     } else {
         return false;
     }
     // The fax codings carry bilevel pages only.
     if ((compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4) &&
-        layout.format != RowFormat::Indexed1) {
+        layout.format != PixelLayout::Indexed1) {
         return false;
     }
     layout.width = static_cast<int>(width);

@@ -54,7 +54,8 @@ void RunOracle(const std::vector<OracleCase>& cases) {
         for (const ThumbnailSize& size : kSizes) {
             SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
             FastPathOutcome outcome;
-            const std::optional<Canvas> fast = DrawStraightFromFile(path, size, &outcome);
+            const std::optional<Canvas> fast =
+                DrawStraightFromFile(OpenPictureFile(path).Get(), size, &outcome);
             tookFast = fast.has_value();
             EXPECT_EQ(tookFast, c.path == Path::Fast);
             if (!fast) continue;
@@ -81,47 +82,9 @@ TEST(FastPathOracle, Tiff) {
         const std::string at = " " + std::to_string(s.width) + "x" + std::to_string(s.height);
         const Raster rgb = PatternRaster(s.width, s.height, 3, 8);
         const Raster grey = PatternRaster(s.width, s.height, 1, 8);
-        const Raster bits = PatternRaster(s.width, s.height, 1, 1);
-        struct Coding {
-            const char* name;
-            int compression;
-            int predictor;
-        };
-        const Coding codings[] = {{"none", COMPRESSION_NONE, 1},
-                                  {"PackBits", COMPRESSION_PACKBITS, 1},
-                                  {"LZW", COMPRESSION_LZW, 1},
-                                  {"LZW+predictor", COMPRESSION_LZW, 2}};
-        for (const Coding& coding : codings) {
-            for (const int tile : {0, 32}) {
-                const std::string name =
-                    std::string("TIFF ") + coding.name + (tile ? " tiles" : " strips") + at;
-                TiffOptions o;
-                o.compression = coding.compression;
-                o.predictor = coding.predictor;
-                o.tileSize = tile;
-                o.photometric = PHOTOMETRIC_RGB;
-                cases.push_back({name + " RGB", MakeTiff(rgb, o), Path::Fast});
-                o.photometric = PHOTOMETRIC_MINISBLACK;
-                cases.push_back({name + " grey", MakeTiff(grey, o), Path::Fast});
-                if (coding.predictor != 1) continue;
-                cases.push_back({name + " 1-bit min-is-black", MakeTiff(bits, o), Path::Fast});
-                o.photometric = PHOTOMETRIC_MINISWHITE;
-                cases.push_back({name + " 1-bit min-is-white", MakeTiff(bits, o), Path::Fast});
-            }
-        }
-        for (const int compression : {COMPRESSION_CCITTFAX3, COMPRESSION_CCITTFAX4}) {
-            for (const int tile : {0, 32}) {
-                TiffOptions o;
-                o.compression = compression;
-                o.tileSize = tile;
-                const std::string name = std::string("TIFF ") +
-                                         (compression == COMPRESSION_CCITTFAX3 ? "G3" : "G4") +
-                                         (tile ? " tiles" : " strips") + at;
-                o.photometric = PHOTOMETRIC_MINISWHITE;
-                cases.push_back({name + " min-is-white", MakeTiff(bits, o), Path::Fast});
-                o.photometric = PHOTOMETRIC_MINISBLACK;
-                cases.push_back({name + " min-is-black", MakeTiff(bits, o), Path::Fast});
-            }
+        for (const TiffVariant& v : TakenTiffVariants({0, 32})) {
+            const Raster r = PatternRaster(s.width, s.height, v.channels, v.bits);
+            cases.push_back({"TIFF " + v.name + at, MakeTiff(r, v.options), Path::Fast});
         }
         TiffOptions pages;
         pages.compression = COMPRESSION_LZW;

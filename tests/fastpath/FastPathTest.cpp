@@ -59,9 +59,16 @@ const Placement kPlacements[] = {
 
 constexpr std::uint8_t kUntouched = 0x5A;
 
-std::uint32_t Rgb(const Raster& r, int x, int y) {
-    return (std::uint32_t{r.At(x, y, 0)} << 16) | (std::uint32_t{r.At(x, y, 1)} << 8) |
-           r.At(x, y, 2);
+Color RgbOf(const Raster& r) {
+    return [r](int x, int y) {
+        return (std::uint32_t{r.At(x, y, 0)} << 16) | (std::uint32_t{r.At(x, y, 1)} << 8) |
+               r.At(x, y, 2);
+    };
+}
+
+// Bilevel samples of 1 for black.
+Color WhiteIsZero(const Raster& r) {
+    return [r](int x, int y) { return r.At(x, y) ? 0u : 0xFFFFFFu; };
 }
 
 Color Grey(const Raster& r) {
@@ -139,59 +146,14 @@ TEST(FastPath, RecognisesFormatsByContent) {
 TEST(FastPath, Tiff) {
     const Raster rgb = PatternRaster(kW, kH, 3, 8);
     const Raster grey = PatternRaster(kW, kH, 1, 8);
-    const Raster bits = PatternRaster(kW, kH, 1, 1);
     const Raster rgba = PatternRaster(kW, kH, 4, 8);
-    const Color rgbColor = [rgb](int x, int y) { return Rgb(rgb, x, y); };
-    const Color blackIsZero = [bits](int x, int y) { return bits.At(x, y) ? 0xFFFFFFu : 0u; };
-    const Color whiteIsZero = [bits](int x, int y) { return bits.At(x, y) ? 0u : 0xFFFFFFu; };
+    const Color rgbColor = RgbOf(rgb);
     std::vector<Case> cases;
-    struct Coding {
-        const char* name;
-        int compression;
-        int predictor;
-    };
-    const Coding codings[] = {{"none", COMPRESSION_NONE, 1},
-                              {"PackBits", COMPRESSION_PACKBITS, 1},
-                              {"LZW", COMPRESSION_LZW, 1},
-                              {"LZW, predictor", COMPRESSION_LZW, 2}};
-    const int tilings[] = {0, 16, 32};
-    for (const Coding& coding : codings) {
-        for (const int tile : tilings) {
-            const std::string name = std::string(coding.name) + (tile ? ", tiles " : ", strips") +
-                                     (tile ? std::to_string(tile) : "");
-            TiffOptions o;
-            o.compression = coding.compression;
-            o.predictor = coding.predictor;
-            o.tileSize = tile;
-            o.photometric = PHOTOMETRIC_RGB;
-            cases.push_back(
-                {name + ", RGB", MakeTiff(rgb, o), FastPathResult::Drawn, kW, kH, rgbColor});
-            o.photometric = PHOTOMETRIC_MINISBLACK;
-            cases.push_back(
-                {name + ", grey", MakeTiff(grey, o), FastPathResult::Drawn, kW, kH, Grey(grey)});
-            if (coding.predictor != 1) continue;
-            cases.push_back({name + ", bilevel min-is-black", MakeTiff(bits, o),
-                             FastPathResult::Drawn, kW, kH, blackIsZero});
-            o.photometric = PHOTOMETRIC_MINISWHITE;
-            cases.push_back({name + ", bilevel min-is-white", MakeTiff(bits, o),
-                             FastPathResult::Drawn, kW, kH, whiteIsZero});
-        }
-    }
-    for (const int compression : {COMPRESSION_CCITTFAX3, COMPRESSION_CCITTFAX4}) {
-        for (const int tile : tilings) {
-            TiffOptions o;
-            o.compression = compression;
-            o.tileSize = tile;
-            o.photometric = PHOTOMETRIC_MINISWHITE;
-            const std::string name =
-                std::string(compression == COMPRESSION_CCITTFAX3 ? "G3" : "G4") + " " +
-                std::to_string(tile);
-            cases.push_back({name + " min-is-white", MakeTiff(bits, o), FastPathResult::Drawn, kW,
-                             kH, whiteIsZero});
-            o.photometric = PHOTOMETRIC_MINISBLACK;
-            cases.push_back({name + " min-is-black", MakeTiff(bits, o), FastPathResult::Drawn, kW,
-                             kH, blackIsZero});
-        }
+    for (const TiffVariant& v : TakenTiffVariants({0, 16, 32})) {
+        const Raster r = PatternRaster(kW, kH, v.channels, v.bits);
+        const bool whiteIsZero = v.options.photometric == PHOTOMETRIC_MINISWHITE;
+        const Color color = v.channels == 3 ? RgbOf(r) : whiteIsZero ? WhiteIsZero(r) : Grey(r);
+        cases.push_back({v.name, MakeTiff(r, v.options), FastPathResult::Drawn, kW, kH, color});
     }
     {
         TiffOptions o;
@@ -239,17 +201,16 @@ TEST(FastPath, Png) {
     const Raster rgb = PatternRaster(kW, kH, 3, 8);
     const Raster rgba = PatternRaster(kW, kH, 4, 8);
     std::vector<Case> cases;
-    cases.push_back({"RGB", MakePng(rgb, {}), FastPathResult::Drawn, kW, kH,
-                     [rgb](int x, int y) { return Rgb(rgb, x, y); }});
+    cases.push_back({"RGB", MakePng(rgb, {}), FastPathResult::Drawn, kW, kH, RgbOf(rgb)});
     PngOptions keyed;
     keyed.colorKey = true;
     keyed.gamma = 45455;
     cases.push_back({"RGB, color key, gamma 1/2.2", MakePng(rgb, keyed), FastPathResult::Drawn, kW,
-                     kH, [rgb](int x, int y) { return Rgb(rgb, x, y); }});
+                     kH, RgbOf(rgb)});
     PngOptions alpha;
     alpha.colorType = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-    cases.push_back({"RGBA: stored colors", MakePng(rgba, alpha), FastPathResult::Drawn, kW, kH,
-                     [rgba](int x, int y) { return Rgb(rgba, x, y); }});
+    cases.push_back(
+        {"RGBA: stored colors", MakePng(rgba, alpha), FastPathResult::Drawn, kW, kH, RgbOf(rgba)});
     for (const int bits : {1, 2, 4, 8}) {
         const Raster indices = PatternRaster(kW, kH, 1, bits);
         const std::vector<std::uint32_t> table = PatternTable(1 << bits);
@@ -357,7 +318,7 @@ TEST(FastPath, Gif) {
 // fails, and none of them crashes.
 TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
     const Raster rgb = PatternRaster(64, 64, 3, 8);
-    const Color color = [rgb](int x, int y) { return Rgb(rgb, x, y); };
+    const Color color = RgbOf(rgb);
     // The top quarter of a tall page shows (rows 4, 12, ..., 60): the rest
     // is never decoded.
     const Raster tall = PatternRaster(64, 256, 3, 8);

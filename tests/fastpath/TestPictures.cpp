@@ -177,8 +177,8 @@ ColorMapObject* GifTable(const std::vector<std::uint32_t>& palette) {
     std::vector<GifColorType> colors(static_cast<std::size_t>(size), GifColorType{0, 0, 0});
     for (std::size_t i = 0; i < palette.size(); ++i) {
         colors[i] = GifColorType{static_cast<GifByteType>(palette[i] >> 16),
-                                  static_cast<GifByteType>(palette[i] >> 8),
-                                  static_cast<GifByteType>(palette[i])};
+                                 static_cast<GifByteType>(palette[i] >> 8),
+                                 static_cast<GifByteType>(palette[i])};
     }
     return GifMakeMapObject(size, colors.data());
 }
@@ -250,6 +250,43 @@ std::vector<std::uint8_t> MakeTiff(const Raster& raster, const TiffOptions& opti
     }
     TIFFClose(tiff);
     return file.data;
+}
+
+std::vector<TiffVariant> TakenTiffVariants(const std::vector<int>& tileSizes) {
+    struct Coding {
+        const char* name;
+        int compression;
+        int predictor;
+        bool bilevelOnly;
+    };
+    const Coding codings[] = {
+        {"none", COMPRESSION_NONE, 1, false},   {"PackBits", COMPRESSION_PACKBITS, 1, false},
+        {"LZW", COMPRESSION_LZW, 1, false},     {"LZW, predictor", COMPRESSION_LZW, 2, false},
+        {"G3", COMPRESSION_CCITTFAX3, 1, true}, {"G4", COMPRESSION_CCITTFAX4, 1, true},
+    };
+    std::vector<TiffVariant> variants;
+    for (const Coding& coding : codings) {
+        for (const int tile : tileSizes) {
+            const std::string name =
+                std::string(coding.name) + (tile ? ", tiles " + std::to_string(tile) : ", strips");
+            TiffOptions o;
+            o.compression = coding.compression;
+            o.predictor = coding.predictor;
+            o.tileSize = tile;
+            if (!coding.bilevelOnly) {
+                o.photometric = PHOTOMETRIC_RGB;
+                variants.push_back({name + ", RGB", 3, 8, o});
+                o.photometric = PHOTOMETRIC_MINISBLACK;
+                variants.push_back({name + ", grey", 1, 8, o});
+            }
+            if (coding.predictor != 1) continue;  // a predictor needs 8-bit samples
+            o.photometric = PHOTOMETRIC_MINISBLACK;
+            variants.push_back({name + ", bilevel min-is-black", 1, 1, o});
+            o.photometric = PHOTOMETRIC_MINISWHITE;
+            variants.push_back({name + ", bilevel min-is-white", 1, 1, o});
+        }
+    }
+    return variants;
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> TiffTiles(const std::vector<std::uint8_t>& bytes) {

@@ -54,6 +54,18 @@ struct TiffOptions {
 };
 std::vector<std::uint8_t> MakeTiff(const Raster& raster, const TiffOptions& options);
 
+// The TIFF pages the fast path takes: each coding (none, PackBits, LZW with
+// and without predictor, CCITT G3 and G4) at each tile size given (0: in
+// strips), with each kind of samples the coding carries (8-bit RGB, 8-bit
+// grey, bilevel in both photometric senses).
+struct TiffVariant {
+    std::string name;
+    int channels;
+    int bits;
+    TiffOptions options;
+};
+std::vector<TiffVariant> TakenTiffVariants(const std::vector<int>& tileSizes);
+
 // Where each tile's data lie in a tiled TIFF file: offset and size.
 std::vector<std::pair<std::size_t, std::size_t>> TiffTiles(const std::vector<std::uint8_t>& tiff);
 
@@ -61,7 +73,7 @@ struct PngOptions {
     int colorType = 2;  // SPNG_COLOR_TYPE_*
     std::vector<std::uint32_t> palette;
     std::vector<std::uint8_t> paletteAlpha;  // tRNS of a palette picture
-    bool colorKey = false;                  // tRNS of a grey or RGB picture
+    bool colorKey = false;                   // tRNS of a grey or RGB picture
     std::uint32_t gamma = 0;                 // gAMA when not 0
     bool iccProfile = false;
     bool srgb = false;
@@ -73,8 +85,8 @@ struct JpegOptions {
     bool progressive = false;
     bool arithmetic = false;
     bool rgbColorSpace = false;  // stored as RGB rather than YCbCr
-    bool cmyk = false;            // raster of 4 channels stored as CMYK
-    bool fullChroma = false;      // 4:4:4 rather than 4:2:0
+    bool cmyk = false;           // raster of 4 channels stored as CMYK
+    bool fullChroma = false;     // 4:4:4 rather than 4:2:0
     int quality = 90;
 };
 std::vector<std::uint8_t> MakeJpeg(const Raster& raster, const JpegOptions& options);

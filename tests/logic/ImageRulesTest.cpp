@@ -73,44 +73,42 @@ TEST(NearestSourcePixels, StaysInsideTheSourceForLargeExtents) {
 
 TEST(SampleRow, ReadsEveryLayoutInItsStoredColors) {
     const std::vector<std::uint32_t> table = {0xFF0000, 0x00FF00, 0x0000FF};
-    std::uint32_t out[4] = {};
-
-    const std::uint8_t bits1[] = {0b01000000, 0b00000001};
-    SampleRow(PixelLayout::Indexed1, bits1, table, {0, 1, 15}, out);
-    EXPECT_EQ((std::vector<std::uint32_t>(out, out + 3)),
-              (std::vector<std::uint32_t>{0xFF0000, 0x00FF00, 0x00FF00}));
-
-    const std::uint8_t bits4[] = {0x21, 0x0F};
-    SampleRow(PixelLayout::Indexed4, bits4, table, {0, 1, 2, 3}, out);
-    // Index 15 lies beyond the table: black.
-    EXPECT_EQ((std::vector<std::uint32_t>(out, out + 4)),
-              (std::vector<std::uint32_t>{0x0000FF, 0x00FF00, 0xFF0000, 0}));
-
-    const std::uint8_t bits8[] = {2, 200};
-    SampleRow(PixelLayout::Indexed8, bits8, table, {0, 1}, out);
-    EXPECT_EQ(out[0], 0x0000FFu);
-    EXPECT_EQ(out[1], 0u);
-
-    const std::uint8_t rgb555[] = {0x1F, 0x7C, 0xE0, 0x03};  // magenta, then full green
-    SampleRow(PixelLayout::Rgb555, rgb555, {}, {0, 1}, out);
-    EXPECT_EQ(out[0], 0xFF00FFu);
-    EXPECT_EQ(out[1], 0x00FF00u);
-
-    const std::uint8_t rgb565[] = {0x00, 0xF8, 0x20, 0x00};  // red, then the lowest green step
-    SampleRow(PixelLayout::Rgb565, rgb565, {}, {0, 1}, out);
-    EXPECT_EQ(out[0], 0xFF0000u);
-    EXPECT_EQ(out[1], 0x000400u);
-
-    const std::uint8_t bgr[] = {1, 2, 3, 4, 5, 6};
-    SampleRow(PixelLayout::Bgr24, bgr, {}, {1, 0}, out);
-    EXPECT_EQ(out[0], 0x060504u);
-    EXPECT_EQ(out[1], 0x030201u);
-
-    // The fourth byte, alpha or not, never changes the color.
-    const std::uint8_t bgra[] = {0xFF, 0xFF, 0xFF, 0x00, 0x10, 0x20, 0x30, 0xFF};
-    SampleRow(PixelLayout::Bgrx32, bgra, {}, {0, 1}, out);
-    EXPECT_EQ(out[0], 0xFFFFFFu);
-    EXPECT_EQ(out[1], 0x302010u);
+    using L = PixelLayout;
+    struct Case {
+        const char* what;
+        PixelLayout layout;
+        std::vector<std::uint8_t> row;
+        std::vector<int> columns;
+        std::vector<std::uint32_t> colors;
+        int first = 0;  // the column the row starts at
+    };
+    const Case cases[] = {
+        {"1-bit", L::Indexed1, {0x40, 0x01}, {0, 1, 15}, {0xFF0000, 0x00FF00, 0x00FF00}},
+        // Indexes beyond the table give black.
+        {"2-bit", L::Indexed2, {0b00011011}, {0, 1, 2, 3}, {0xFF0000, 0x00FF00, 0x0000FF, 0}},
+        {"4-bit", L::Indexed4, {0x21, 0x0F}, {0, 1, 2, 3}, {0x0000FF, 0x00FF00, 0xFF0000, 0}},
+        {"8-bit", L::Indexed8, {2, 200}, {0, 1}, {0x0000FF, 0}},
+        {"grey", L::Grey8, {0x00, 0x7F, 0xFF}, {2, 1, 0}, {0xFFFFFF, 0x7F7F7F, 0}},
+        // Magenta, then full green; red, then the lowest green step.
+        {"555", L::Rgb555, {0x1F, 0x7C, 0xE0, 0x03}, {0, 1}, {0xFF00FF, 0x00FF00}},
+        {"565", L::Rgb565, {0x00, 0xF8, 0x20, 0x00}, {0, 1}, {0xFF0000, 0x000400}},
+        {"BGR", L::Bgr24, {1, 2, 3, 4, 5, 6}, {1, 0}, {0x060504, 0x030201}},
+        {"RGB", L::Rgb24, {1, 2, 3, 4, 5, 6}, {1, 0}, {0x040506, 0x010203}},
+        // The fourth byte, alpha or not, never changes the color.
+        {"BGRX", L::Bgrx32, {9, 9, 9, 0, 1, 2, 3, 0xFF}, {0, 1}, {0x090909, 0x030201}},
+        {"RGBA", L::Rgba32, {9, 9, 9, 0, 1, 2, 3, 0xFF}, {0, 1}, {0x090909, 0x010203}},
+        // Rows that start further right, as a tile's do.
+        {"1-bit from column 16", L::Indexed1, {0x40}, {16, 17}, {0xFF0000, 0x00FF00}, 16},
+        {"2-bit from column 32", L::Indexed2, {0b00011011}, {33, 34}, {0x00FF00, 0x0000FF}, 32},
+        {"RGB from column 32", L::Rgb24, {1, 2, 3, 4, 5, 6}, {33}, {0x040506}, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint32_t> colors(c.columns.size());
+        SampleRow(c.layout, c.row.data(), table, c.columns.data(), c.columns.size(), colors.data(),
+                  c.first);
+        EXPECT_EQ(colors, c.colors);
+    }
 }
 
 }  // namespace
