@@ -75,9 +75,16 @@ void CImage::Destroy() {
 }
 
 UniqueFile OpenPictureFile(const std::string& path) {
-    return UniqueFile(CreateFileA(path.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (file && GetFileType(file.Get()) != FILE_TYPE_DISK) {
+        // A device (COM1, NUL, CON.png) or a pipe is no picture file, and a
+        // read from it may wait for ever.
+        file.Reset();
+        SetLastError(ERROR_INVALID_NAME);
+    }
+    return file;
 }
 
 HRESULT CImage::Load(const std::string& path, DWORD* cause) {
@@ -96,11 +103,7 @@ HRESULT CImage::Load(const std::string& path, UniqueFile file, DWORD* cause) {
     DWORD why = ERROR_SUCCESS;
     Destroy();
     HRESULT result = E_FAIL;
-    if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
-        // A device (COM1, NUL, CON.png) or a pipe is no picture file, and a
-        // read from it may wait for ever.
-        why = ERROR_INVALID_NAME;
-    } else if (!ClaimedSizeFits(file.Get())) {
+    if (!ClaimedSizeFits(file.Get())) {
         why = ERROR_SUCCESS;
     } else if (!ImagePlatform::Start()) {
         why = GetLastError();

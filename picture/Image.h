@@ -31,7 +31,8 @@
 #include "windows/Win32Handles.h"
 
 // Opens the picture file at path (ANSI) for reading, shared with every other
-// reader and writer; on failure GetLastError says why.
+// reader and writer; on failure GetLastError says why. Only a disk file
+// opens: a device or a pipe fails with ERROR_INVALID_NAME.
 UniqueFile OpenPictureFile(const std::string& path);
 
 class CImage {

@@ -32,10 +32,7 @@ std::optional<Canvas> DrawStraightFromFile(HANDLE file, const ThumbnailSize& siz
                                            FastPathOutcome* outcome) {
     try {
         LARGE_INTEGER length;
-        // Devices and pipes are left to the picture object, which refuses them.
-        if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &length)) {
-            return std::nullopt;
-        }
+        if (!GetFileSizeEx(file, &length)) return std::nullopt;
         FileByteSource raw(file, static_cast<std::uint64_t>(length.QuadPart));
         if (!ClaimFits(raw)) return std::nullopt;
         BufferedByteSource buffered(raw);

@@ -13,7 +13,7 @@
 
 class CImage;
 
-// Drawn straight from an open file. Nothing when it is no disk file, a JPEG
+// Drawn straight from a file that OpenPictureFile opened. Nothing when a JPEG
 // claims more pixels than its data can hold, or the fast path declines the
 // picture or fails on it: the picture object then decides. outcome, when
 // given, receives what the fast path did.
