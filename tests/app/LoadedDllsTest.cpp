@@ -73,12 +73,9 @@ TEST(LoadedDlls, PagesTheFastDecodersDrawLoadNoneOfTheOnDemandDlls) {
     CreateDirectoryA(out.c_str(), nullptr);
     CreateDirectoryA(thumbs.c_str(), nullptr);
     struct SettingsRemover {
-        ~SettingsRemover() { DeleteRegistryTree(HKEY_CURRENT_USER, kSettingsKeyPath); }
+        ~SettingsRemover() { DeleteSettings(); }
     } removeSettingsAfterwards;
-    WriteRegistryValue(HKEY_CURRENT_USER, kSettingsKeyPath, "Folder",
-                       RegistryValue{REG_SZ, thumbs + '\0'});
-    WriteRegistryValue(HKEY_CURRENT_USER, kSettingsKeyPath, "Size",
-                       RegistryValue{REG_SZ, std::string("80x80", 6)});
+    WriteSettings(thumbs, "80x80");
     for (const auto& page : pages) {
         SCOPED_TRACE(page.name);
         WriteFileBytes(out + "\\" + page.name, std::string(page.bytes.begin(), page.bytes.end()));

@@ -57,3 +57,21 @@ int RegistryValueCount(HKEY root, const std::string& path) {
     }
     return static_cast<int>(count);
 }
+
+void DeleteSettings() { DeleteRegistryTree(HKEY_CURRENT_USER, kSettingsKeyPath); }
+
+bool SettingsKeyExists() { return RegistryKeyExists(HKEY_CURRENT_USER, kSettingsKeyPath); }
+
+void WriteRawSetting(const char* name, DWORD type, const std::string& bytes) {
+    WriteRegistryValue(HKEY_CURRENT_USER, kSettingsKeyPath, name, RegistryValue{type, bytes});
+}
+
+void WriteSettings(const std::optional<std::string>& folder,
+                   const std::optional<std::string>& size) {
+    DeleteSettings();
+    UniqueRegKey key;
+    RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                    key.Put(), nullptr);
+    if (folder) WriteRawSetting("Folder", REG_SZ, *folder + '\0');
+    if (size) WriteRawSetting("Size", REG_SZ, *size + '\0');
+}

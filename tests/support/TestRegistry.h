@@ -24,3 +24,13 @@ void WriteRegistryValue(HKEY root, const std::string& path, const std::string& n
                         const RegistryValue& value);
 // How many values the key holds; -1 when it cannot be opened.
 int RegistryValueCount(HKEY root, const std::string& path);
+
+// The program's settings under HKEY_CURRENT_USER.
+// Replaces the settings key with one holding these values as REG_SZ;
+// an absent value is not written.
+void WriteSettings(const std::optional<std::string>& folder,
+                   const std::optional<std::string>& size);
+// Writes one value of the settings key with any type and bytes.
+void WriteRawSetting(const char* name, DWORD type, const std::string& bytes);
+void DeleteSettings();
+bool SettingsKeyExists();

@@ -9,15 +9,7 @@
 
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestProcess.h"
-
-// Replaces the settings key with one holding these values as REG_SZ;
-// an absent value is not written.
-void WriteSettings(const std::optional<std::string>& folder,
-                   const std::optional<std::string>& size);
-// Writes one value of the settings key with any type and bytes.
-void WriteRawSetting(const char* name, DWORD type, const std::string& bytes);
-void DeleteSettings();
-bool SettingsKeyExists();
+#include "tests/support/TestRegistry.h"
 
 // Thumbrix.exe /FOLDER=<outputFolder> /FILES=<files>, to its end (or 30 s).
 ProcessResult RunThumbnailJob(const std::string& outputFolder, const std::string& files,
