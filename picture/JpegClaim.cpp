@@ -1,7 +1,5 @@
 #include "picture/JpegClaim.h"
 
-#include <vector>
-
 namespace {
 
 bool IsFrameHeader(std::uint8_t marker) {
@@ -21,51 +19,32 @@ constexpr std::uint8_t kStartOfScan = 0xDA;
 // has a few more (a progressive one some tables and scans each).
 constexpr int kMaxSegments = 4096;
 
-// The file read forward in blocks, so that the scans can be walked byte by
-// byte without a read for each.
-class ForwardReader {
-public:
-    explicit ForwardReader(const ReadAtFn& readAt) : readAt_(readAt), block_(kBlockSize) {}
-
-    // False past the end of the file.
-    bool At(std::uint64_t offset, std::uint8_t& byte) {
-        if (offset < start_ || offset - start_ >= filled_) {
-            start_ = offset;
-            filled_ = readAt_(offset, block_.data(), block_.size());
-            if (filled_ == 0) return false;
-        }
-        byte = block_[static_cast<std::size_t>(offset - start_)];
-        return true;
-    }
-
-private:
-    static constexpr std::size_t kBlockSize = 64 * 1024;
-    const ReadAtFn& readAt_;
-    std::vector<std::uint8_t> block_;
-    std::uint64_t start_ = 0;
-    std::size_t filled_ = 0;
-};
+// One byte at offset; false past the end of the file. The scans are walked
+// byte by byte, so the file comes through a buffered source.
+bool At(ByteSource& file, std::uint64_t offset, std::uint8_t& byte) {
+    return file.ReadAt(offset, &byte, 1) == 1;
+}
 
 // The segment's length field (which counts itself), or 0 where there is none.
-unsigned SegmentLength(ForwardReader& file, std::uint64_t offset) {
+unsigned SegmentLength(ByteSource& file, std::uint64_t offset) {
     std::uint8_t high = 0;
     std::uint8_t low = 0;
-    if (!file.At(offset, high) || !file.At(offset + 1, low)) return 0;
+    if (!At(file, offset, high) || !At(file, offset + 1, low)) return 0;
     const unsigned length = static_cast<unsigned>(high << 8 | low);
     return length < 2 ? 0 : length;
 }
 
 }  // namespace
 
-std::optional<JpegFrameSize> ReadJpegFrameSize(const ReadAtFn& readAt) {
+std::optional<JpegFrameSize> ReadJpegFrameSize(ByteSource& file) {
     std::uint8_t start[2];
-    if (readAt(0, start, 2) != 2 || start[0] != 0xFF || start[1] != kStartOfImage) {
+    if (file.ReadAt(0, start, 2) != 2 || start[0] != 0xFF || start[1] != kStartOfImage) {
         return std::nullopt;
     }
     std::uint64_t offset = 2;
     for (int segment = 0; segment < kMaxSegments; ++segment) {
         std::uint8_t marker[2];
-        if (readAt(offset, marker, 2) != 2 || marker[0] != 0xFF) return std::nullopt;
+        if (file.ReadAt(offset, marker, 2) != 2 || marker[0] != 0xFF) return std::nullopt;
         if (marker[1] == 0xFF) {  // fill byte
             offset += 1;
             continue;
@@ -78,7 +57,7 @@ std::optional<JpegFrameSize> ReadJpegFrameSize(const ReadAtFn& readAt) {
             return std::nullopt;
         }
         std::uint8_t header[7];
-        const std::size_t got = readAt(offset + 2, header, IsFrameHeader(marker[1]) ? 7 : 2);
+        const std::size_t got = file.ReadAt(offset + 2, header, IsFrameHeader(marker[1]) ? 7 : 2);
         if (got < 2) return std::nullopt;
         const unsigned length = static_cast<unsigned>(header[0] << 8 | header[1]);
         if (length < 2) return std::nullopt;
@@ -92,14 +71,13 @@ std::optional<JpegFrameSize> ReadJpegFrameSize(const ReadAtFn& readAt) {
     return std::nullopt;
 }
 
-std::uint64_t CountJpegScanBytes(const ReadAtFn& readAt, std::uint64_t enough) {
-    ForwardReader file(readAt);
+std::uint64_t CountJpegScanBytes(ByteSource& file, std::uint64_t enough) {
     std::uint64_t counted = 0;
     std::uint64_t offset = 2;  // behind SOI
     for (int segment = 0; segment < kMaxSegments && counted < enough; ++segment) {
         std::uint8_t ff = 0;
         std::uint8_t marker = 0;
-        if (!file.At(offset, ff) || ff != 0xFF || !file.At(offset + 1, marker)) break;
+        if (!At(file, offset, ff) || ff != 0xFF || !At(file, offset + 1, marker)) break;
         if (marker == 0xFF) {
             offset += 1;
             continue;
@@ -116,14 +94,14 @@ std::uint64_t CountJpegScanBytes(const ReadAtFn& readAt, std::uint64_t enough) {
 
         // Entropy-coded data up to the next marker that is no restart.
         std::uint8_t byte = 0;
-        while (counted < enough && file.At(offset, byte)) {
+        while (counted < enough && At(file, offset, byte)) {
             if (byte != 0xFF) {
                 ++counted;
                 ++offset;
                 continue;
             }
             std::uint8_t next = 0;
-            if (!file.At(offset + 1, next)) return counted;
+            if (!At(file, offset + 1, next)) return counted;
             if (next == 0x00) {
                 ++counted;
                 offset += 2;
@@ -142,10 +120,10 @@ bool JpegCanHoldFrame(std::uint64_t scanBytes, const JpegFrameSize& frame) {
     return pixels / kJpegPixelsPerByte <= scanBytes;
 }
 
-bool JpegHoldsItsClaim(const ReadAtFn& readAt) {
-    const std::optional<JpegFrameSize> frame = ReadJpegFrameSize(readAt);
+bool JpegHoldsItsClaim(ByteSource& file) {
+    const std::optional<JpegFrameSize> frame = ReadJpegFrameSize(file);
     if (!frame) return true;
     const std::uint64_t needed =
         static_cast<std::uint64_t>(frame->width) * frame->height / kJpegPixelsPerByte;
-    return JpegCanHoldFrame(CountJpegScanBytes(readAt, needed), *frame);
+    return JpegCanHoldFrame(CountJpegScanBytes(file, needed), *frame);
 }

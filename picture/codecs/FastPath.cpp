@@ -1,47 +1,25 @@
 #include "picture/codecs/FastPath.h"
 
-#include <cstring>
 #include <new>
 
-PictureFormat RecognisePictureFormat(ByteSource& source) {
-    std::uint8_t head[8] = {};
-    const std::size_t n = source.ReadAt(0, head, sizeof head);
-    if (n >= 4 && (std::memcmp(head, "II*\0", 4) == 0 || std::memcmp(head, "MM\0*", 4) == 0)) {
-        return PictureFormat::Tiff;
-    }
-    if (n >= 8 && std::memcmp(head, "\x89PNG\r\n\x1A\n", 8) == 0) return PictureFormat::Png;
-    if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
-        return PictureFormat::Jpeg;
-    }
-    if (n >= 6 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0)) {
-        return PictureFormat::Gif;
-    }
-    return PictureFormat::Other;
-}
-
-FastPathOutcome DrawThroughFastPath(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
-    FastPathOutcome outcome;
-    outcome.format = RecognisePictureFormat(source);
+FastPathResult DrawThroughFastPath(PictureFormat format, ByteSource& source, Canvas& canvas,
+                                   const PlacePicture& place) {
     try {
-        switch (outcome.format) {
+        switch (format) {
             case PictureFormat::Tiff:
-                outcome.result = DrawTiff(source, canvas, place);
-                break;
+                return DrawTiff(source, canvas, place);
             case PictureFormat::Png:
-                outcome.result = DrawPng(source, canvas, place);
-                break;
+                return DrawPng(source, canvas, place);
             case PictureFormat::Jpeg:
-                outcome.result = DrawJpeg(source, canvas, place);
-                break;
+                return DrawJpeg(source, canvas, place);
             case PictureFormat::Gif:
-                outcome.result = DrawGif(source, canvas, place);
-                break;
+                return DrawGif(source, canvas, place);
+            case PictureFormat::Bmp:
             case PictureFormat::Other:
-                outcome.result = FastPathResult::Declined;
                 break;
         }
+        return FastPathResult::Declined;
     } catch (const std::bad_alloc&) {
-        outcome.result = FastPathResult::Failed;
+        return FastPathResult::Failed;
     }
-    return outcome;
 }

@@ -6,10 +6,8 @@
 // indexed pixel by its table color, a pixel with alpha by its stored
 // color, first page or frame). Everything else is left to the platform.
 
-#include "picture/codecs/ByteSource.h"
-#include "picture/codecs/SampledCanvas.h"
-
-enum class PictureFormat { Other, Tiff, Png, Jpeg, Gif };
+#include "picture/Admission.h"
+#include "picture/SampledCanvas.h"
 
 enum class FastPathResult {
     Drawn,
@@ -17,17 +15,10 @@ enum class FastPathResult {
     Failed,    // an error inside the decoder; the canvas may be drawn in part
 };
 
-struct FastPathOutcome {
-    PictureFormat format = PictureFormat::Other;
-    FastPathResult result = FastPathResult::Declined;
-};
-
-// The format by the file's first bytes.
-PictureFormat RecognisePictureFormat(ByteSource& source);
-
-// Draws the picture onto the area that place gives for its size. Never
-// throws; running out of memory is a failure.
-FastPathOutcome DrawThroughFastPath(ByteSource& source, Canvas& canvas, const PlacePicture& place);
+// Draws a picture of the format admission found onto the area that place
+// gives for its size. Never throws; running out of memory is a failure.
+FastPathResult DrawThroughFastPath(PictureFormat format, ByteSource& source, Canvas& canvas,
+                                   const PlacePicture& place);
 
 // Each format's path; the source is known to be of that format.
 FastPathResult DrawTiff(ByteSource& source, Canvas& canvas, const PlacePicture& place);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/codecs/SampledCanvas.h"
+#include "picture/SampledCanvas.h"
 
 // The canvas encoded into jpeg; false (and jpeg empty) on an error. Never
 // throws; running out of memory is an error.

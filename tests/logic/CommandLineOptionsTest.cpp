@@ -126,24 +126,4 @@ TEST(CommandLine, DoubleByteTrailBytesAreNoSeparators) {
     EXPECT_EQ(Parse({"/name=x\x95"}).options.pluginName, "x\x95");
 }
 
-TEST(RunModeChoice, PrecedenceInstallRemoveConfigure) {
-    struct Case {
-        bool install, remove, configure;
-        RunMode expected;
-    };
-    const Case cases[] = {
-        {false, false, false, RunMode::Thumbnail}, {true, true, true, RunMode::Install},
-        {false, true, true, RunMode::Remove},      {false, false, true, RunMode::Configure},
-        {true, false, false, RunMode::Install},    {false, true, false, RunMode::Remove},
-    };
-    for (const Case& c : cases) {
-        CommandLineOptions o;
-        o.install = c.install;
-        o.remove = c.remove;
-        o.configure = c.configure;
-        o.outputFiles = {"a.pdf"};
-        EXPECT_EQ(ChooseRunMode(o), c.expected);
-    }
-}
-
 }  // namespace

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "tests/support/TestFiles.h"
-#include "tests/thumbnail/PictureFiles.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/thumbnail/ThumbnailRun.h"
 
 namespace {

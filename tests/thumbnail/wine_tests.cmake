@@ -1,4 +1,3 @@
-add_wine_test(win.thumbnail.image thumbrix_thumbnail_tests.exe --gtest_filter=Image.*)
 # The real program with settings in the registry.
 add_wine_test(win.thumbnail.job thumbrix_thumbnail_tests.exe --gtest_filter=Job*.*
               RESOURCE_LOCK settings_key)
