@@ -2,7 +2,7 @@
 // Drawing a picture straight from its file onto the thumbnail canvas,
 // decoding only the rows (and, where the format allows, the columns) that
 // show. Each format's path takes only the pictures it shows exactly as the
-// platform's picture object would: same pixels sampled, same colors (an
+// platform's decoder would: same pixels sampled, same colors (an
 // indexed pixel by its table color, a pixel with alpha by its stored
 // color, first page or frame). Everything else is left to the platform.
 

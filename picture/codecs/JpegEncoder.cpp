@@ -1,7 +1,7 @@
 #include "picture/codecs/JpegEncoder.h"
 
 #include <cstdlib>
-#include <new>
+#include <memory>
 
 #include "picture/codecs/JpegErrors.h"
 
@@ -41,14 +41,9 @@ bool EncodeJpeg(const Canvas& canvas, std::vector<std::uint8_t>& jpeg) {
     unsigned char* out = nullptr;
     unsigned long size = 0;
     const bool encoded = Compress(&canvas, &out, &size);
-    bool copied = false;
-    if (encoded && out != nullptr) {
-        try {
-            jpeg.assign(out, out + size);
-            copied = true;
-        } catch (const std::bad_alloc&) {
-        }
-    }
-    std::free(out);
-    return copied;
+    // libjpeg's memory destination leaves its buffer to the caller, also after an error.
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(out, &std::free);
+    if (!encoded || out == nullptr) return false;
+    jpeg.assign(out, out + size);
+    return true;
 }

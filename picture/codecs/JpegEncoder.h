@@ -7,6 +7,7 @@
 
 #include "picture/SampledCanvas.h"
 
-// The canvas encoded into jpeg; false (and jpeg empty) on an error. Never
-// throws; running out of memory is an error.
+// The canvas encoded into jpeg; false (and jpeg empty) on an error of the
+// encoder. Throws std::bad_alloc, as every allocation of the run may: the
+// entry then ends the run with its out-of-memory code.
 bool EncodeJpeg(const Canvas& canvas, std::vector<std::uint8_t>& jpeg);

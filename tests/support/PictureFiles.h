@@ -3,7 +3,7 @@
 // encoders where they can make what is needed, byte by byte where they
 // cannot (CCITT G4 and LZW TIFF, several pages or frames, a color table of
 // our choosing). Read back through the platform's decoder, independently of
-// the picture object under test.
+// the row sources under test.
 
 #include <windows.h>
 

@@ -10,12 +10,9 @@
 #include <string>
 #include <vector>
 
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
-#include <spng.h>
 #include <tiffio.h>
 
-#include "TestPictures.h"
+#include "PictureVariants.h"
 #include "picture/codecs/FastPath.h"
 
 void PrintTo(FastPathResult result, std::ostream* out) {
@@ -24,26 +21,6 @@ void PrintTo(FastPathResult result, std::ostream* out) {
 }
 
 namespace {
-
-using Color = std::function<std::uint32_t(int x, int y)>;
-
-struct Case {
-    std::string name;
-    std::vector<std::uint8_t> file;
-    FastPathResult result;
-    int width = 0;
-    int height = 0;
-    Color color;
-    int tolerance = 0;
-};
-
-Case Declined(const std::string& name, std::vector<std::uint8_t> file) {
-    Case c;
-    c.name = name;
-    c.file = std::move(file);
-    c.result = FastPathResult::Declined;
-    return c;
-}
 
 struct Placement {
     int canvasWidth;
@@ -59,33 +36,12 @@ const Placement kPlacements[] = {
 
 constexpr std::uint8_t kUntouched = 0x5A;
 
-Color RgbOf(const Raster& r) {
-    return [r](int x, int y) {
-        return (std::uint32_t{r.At(x, y, 0)} << 16) | (std::uint32_t{r.At(x, y, 1)} << 8) |
-               r.At(x, y, 2);
-    };
-}
-
-// Bilevel samples of 1 for black.
-Color WhiteIsZero(const Raster& r) {
-    return [r](int x, int y) { return r.At(x, y) ? 0u : 0xFFFFFFu; };
-}
-
-Color Grey(const Raster& r) {
-    const unsigned top = (1u << r.bits) - 1;
-    return [r, top](int x, int y) { return (r.At(x, y) * 255u / top) * 0x010101u; };
-}
-
-Color Indexed(const Raster& r, const std::vector<std::uint32_t>& table) {
-    return [r, table](int x, int y) { return table[r.At(x, y)]; };
-}
-
 // Drawn by the fast decoder of the format the file's first bytes name.
 FastPathResult DrawFile(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
     return DrawThroughFastPath(RecognisePictureFormat(source), source, canvas, place);
 }
 
-void Check(const Case& c) {
+void Check(const PictureVariant& c) {
     SCOPED_TRACE(c.name);
     for (const Placement& p : kPlacements) {
         SCOPED_TRACE(::testing::Message()
@@ -93,7 +49,7 @@ void Check(const Case& c) {
                      << p.area.bottom << " on " << p.canvasWidth << "x" << p.canvasHeight);
         Canvas canvas(p.canvasWidth, p.canvasHeight);
         std::fill(canvas.bgr.begin(), canvas.bgr.end(), kUntouched);
-        if (c.result == FastPathResult::Drawn) canvas.FillWhite();
+        if (c.taken) canvas.FillWhite();
         int placedWidth = 0, placedHeight = 0;
         MemoryByteSource source(c.file);
         const FastPathResult result =
@@ -102,8 +58,8 @@ void Check(const Case& c) {
                 placedHeight = height;
                 return p.area;
             });
-        ASSERT_EQ(result, c.result);
-        if (c.result == FastPathResult::Declined) {
+        ASSERT_EQ(result, c.taken ? FastPathResult::Drawn : FastPathResult::Declined);
+        if (!c.taken) {
             EXPECT_TRUE(std::all_of(canvas.bgr.begin(), canvas.bgr.end(),
                                     [](std::uint8_t v) { return v == kUntouched; }));
             continue;
@@ -112,181 +68,19 @@ void Check(const Case& c) {
         EXPECT_EQ(placedHeight, c.height);
         const Canvas expected =
             ExpectedCanvas(p.canvasWidth, p.canvasHeight, p.area, c.width, c.height, c.color);
-        EXPECT_EQ(FirstDifference(canvas, expected, c.tolerance), "");
+        EXPECT_EQ(FirstDifference(canvas, expected), "");
     }
 }
 
 const int kW = 61;
 const int kH = 47;
 
-TEST(FastPath, Tiff) {
-    const Raster rgb = PatternRaster(kW, kH, 3, 8);
-    const Raster grey = PatternRaster(kW, kH, 1, 8);
-    const Raster rgba = PatternRaster(kW, kH, 4, 8);
-    const Color rgbColor = RgbOf(rgb);
-    std::vector<Case> cases;
-    for (const TiffVariant& v : TakenTiffVariants({0, 16, 32})) {
-        const Raster r = PatternRaster(kW, kH, v.channels, v.bits);
-        const bool whiteIsZero = v.options.photometric == PHOTOMETRIC_MINISWHITE;
-        const Color color = v.channels == 3 ? RgbOf(r) : whiteIsZero ? WhiteIsZero(r) : Grey(r);
-        cases.push_back({v.name, MakeTiff(r, v.options), FastPathResult::Drawn, kW, kH, color});
+// Every variant of each format: drawn as its colors say, or declined.
+TEST(FastPath, EveryVariantOfEachFormat) {
+    for (const PictureFormat format :
+         {PictureFormat::Tiff, PictureFormat::Png, PictureFormat::Jpeg, PictureFormat::Gif}) {
+        for (const PictureVariant& v : PictureVariants(format, kW, kH)) Check(v);
     }
-    {
-        TiffOptions o;
-        o.compression = COMPRESSION_LZW;
-        o.rowsPerStrip = kH;
-        cases.push_back({"one strip", MakeTiff(rgb, o), FastPathResult::Drawn, kW, kH, rgbColor});
-        o.secondPage = true;
-        cases.push_back(
-            {"two pages: the first", MakeTiff(rgb, o), FastPathResult::Drawn, kW, kH, rgbColor});
-    }
-    // Left to the platform.
-    auto declined = [&](const char* name, const Raster& r, TiffOptions o) {
-        cases.push_back(Declined(name, MakeTiff(r, o)));
-    };
-    TiffOptions o;
-    o.photometric = PHOTOMETRIC_RGB;
-    o.orientation = ORIENTATION_BOTRIGHT;
-    declined("turned upside down", rgb, o);
-    o.orientation = 1;
-    o.separatePlanes = true;
-    declined("RGB in planes", rgb, o);
-    o.separatePlanes = false;
-    o.extraSample = true;
-    declined("RGB with alpha", rgba, o);
-    o.extraSample = false;
-    // The Windows builds' libtiff has no Deflate to write it with.
-    if (TIFFIsCODECConfigured(COMPRESSION_ADOBE_DEFLATE)) {
-        o.compression = COMPRESSION_ADOBE_DEFLATE;
-        declined("Deflate", rgb, o);
-    }
-    o.compression = COMPRESSION_NONE;
-    o.photometric = PHOTOMETRIC_MINISWHITE;
-    declined("8-bit min-is-white", grey, o);
-    o.photometric = PHOTOMETRIC_MINISBLACK;
-    declined("4-bit grey", PatternRaster(kW, kH, 1, 4), o);
-    declined("16-bit grey", SixteenBitRaster(kW, kH, 1), o);
-    o.photometric = PHOTOMETRIC_PALETTE;
-    o.palette = PatternTable(256);
-    declined("palette", grey, o);
-
-    for (const Case& c : cases) Check(c);
-}
-
-TEST(FastPath, Png) {
-    const Raster rgb = PatternRaster(kW, kH, 3, 8);
-    const Raster rgba = PatternRaster(kW, kH, 4, 8);
-    std::vector<Case> cases;
-    cases.push_back({"RGB", MakePng(rgb, {}), FastPathResult::Drawn, kW, kH, RgbOf(rgb)});
-    PngOptions keyed;
-    keyed.colorKey = true;
-    keyed.gamma = 45455;
-    cases.push_back({"RGB, color key, gamma 1/2.2", MakePng(rgb, keyed), FastPathResult::Drawn, kW,
-                     kH, RgbOf(rgb)});
-    PngOptions alpha;
-    alpha.colorType = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-    cases.push_back(
-        {"RGBA: stored colors", MakePng(rgba, alpha), FastPathResult::Drawn, kW, kH, RgbOf(rgba)});
-    for (const int bits : {1, 2, 4, 8}) {
-        const Raster indices = PatternRaster(kW, kH, 1, bits);
-        const std::vector<std::uint32_t> table = PatternTable(1 << bits);
-        PngOptions palette;
-        palette.colorType = SPNG_COLOR_TYPE_INDEXED;
-        palette.palette = table;
-        cases.push_back({"palette " + std::to_string(bits), MakePng(indices, palette),
-                         FastPathResult::Drawn, kW, kH, Indexed(indices, table)});
-        palette.paletteAlpha = {0, 128};
-        cases.push_back({"palette with tRNS " + std::to_string(bits), MakePng(indices, palette),
-                         FastPathResult::Drawn, kW, kH, Indexed(indices, table)});
-        PngOptions grey;
-        grey.colorType = SPNG_COLOR_TYPE_GRAYSCALE;
-        cases.push_back({"grey " + std::to_string(bits), MakePng(indices, grey),
-                         FastPathResult::Drawn, kW, kH, Grey(indices)});
-    }
-    auto declined = [&](const char* name, const Raster& r, PngOptions o) {
-        cases.push_back(Declined(name, MakePng(r, o)));
-    };
-    PngOptions o;
-    o.gamma = 100000;
-    declined("gamma 1", rgb, o);
-    o.gamma = 0;
-    o.iccProfile = true;
-    declined("ICC profile", rgb, o);
-    o.iccProfile = false;
-    o.srgb = true;
-    declined("sRGB", rgb, o);
-    o.srgb = false;
-    o.interlaced = true;
-    declined("interlaced", rgb, o);
-    o.interlaced = false;
-    declined("16-bit", SixteenBitRaster(kW, kH, 3), o);
-    o.colorType = SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
-    declined("grey with alpha", PatternRaster(kW, kH, 2, 8), o);
-
-    for (const Case& c : cases) Check(c);
-}
-
-TEST(FastPath, Jpeg) {
-    const Raster rgb = PatternRaster(kW, kH, 3, 8);
-    const Raster grey = PatternRaster(kW, kH, 1, 8);
-    std::vector<Case> cases;
-    auto taken = [&](const char* name, const Raster& r, JpegOptions o) {
-        std::vector<std::uint8_t> file = MakeJpeg(r, o);
-        int width = 0, height = 0;
-        const std::vector<std::uint32_t> whole = DecodeJpegWhole(file, width, height);
-        cases.push_back({name, file, FastPathResult::Drawn, width, height,
-                         [whole, width](int x, int y) { return whole[y * width + x]; }});
-    };
-    taken("YCbCr 4:2:0", rgb, {});
-    JpegOptions full;
-    full.fullChroma = true;
-    taken("YCbCr 4:4:4", rgb, full);
-    JpegOptions rgbSpace;
-    rgbSpace.rgbColorSpace = true;
-    taken("RGB", rgb, rgbSpace);
-    taken("grey", grey, {});
-    JpegOptions o;
-    o.progressive = true;
-    cases.push_back(Declined("progressive", MakeJpeg(rgb, o)));
-    o.progressive = false;
-    o.arithmetic = true;
-    cases.push_back(Declined("arithmetic", MakeJpeg(rgb, o)));
-    o.arithmetic = false;
-    o.cmyk = true;
-    cases.push_back(Declined("CMYK", MakeJpeg(PatternRaster(kW, kH, 4, 8), o)));
-
-    for (const Case& c : cases) Check(c);
-}
-
-TEST(FastPath, Gif) {
-    std::vector<Case> cases;
-    for (const int bits : {1, 2, 4, 8}) {
-        const Raster indices = PatternRaster(kW, kH, 1, bits);
-        GifOptions o;
-        o.palette = PatternTable(1 << bits);
-        const std::string name = "palette " + std::to_string(bits);
-        cases.push_back({name, MakeGif(indices, o), FastPathResult::Drawn, kW, kH,
-                         Indexed(indices, o.palette)});
-        o.interlaced = true;
-        o.transparentIndex = 1;
-        o.secondFrame = true;
-        cases.push_back({name + ", interlaced, transparent, two frames", MakeGif(indices, o),
-                         FastPathResult::Drawn, kW, kH, Indexed(indices, o.palette)});
-        o.localTable = true;
-        o.secondFrame = false;
-        cases.push_back({name + ", own table", MakeGif(indices, o), FastPathResult::Drawn, kW, kH,
-                         Indexed(indices, o.palette)});
-    }
-    const Raster indices = PatternRaster(kW, kH, 1, 4);
-    GifOptions o;
-    o.palette = PatternTable(16);
-    o.left = 2;
-    cases.push_back(Declined("placed on the screen", MakeGif(indices, o)));
-    o.left = 0;
-    o.extraWidth = 1;
-    cases.push_back(Declined("narrower than the screen", MakeGif(indices, o)));
-
-    for (const Case& c : cases) Check(c);
 }
 
 // Only what is read can fail: a page damaged below its last row that shows,
