@@ -2,7 +2,7 @@
 
 #include "picture/BmpRowReader.h"
 #include "picture/PlatformPicture.h"
-#include "picture/codecs/FastPath.h"
+#include "codecs/FastPath.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "picture/codecs/JpegEncoder.h"
+#include "codecs/JpegEncoder.h"
 #include "settings/ThumbnailSettings.h"
 #include "thumbnail/FileIdentity.h"
 #include "thumbnail/PageDrawing.h"

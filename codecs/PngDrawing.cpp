@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "picture/codecs/FastPath.h"
+#include "codecs/FastPath.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "picture/codecs/FastPath.h"
-#include "picture/codecs/JpegErrors.h"
+#include "codecs/FastPath.h"
+#include "codecs/JpegErrors.h"
 
 #include <jerror.h>
 

@@ -13,7 +13,7 @@
 #include <tiffio.h>
 
 #include "PictureVariants.h"
-#include "picture/codecs/FastPath.h"
+#include "codecs/FastPath.h"
 
 void PrintTo(FastPathResult result, std::ostream* out) {
     const char* names[] = {"Drawn", "Declined", "Failed"};

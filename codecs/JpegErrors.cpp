@@ -1,4 +1,4 @@
-#include "picture/codecs/JpegErrors.h"
+#include "codecs/JpegErrors.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "picture/codecs/FastPath.h"
+#include "codecs/FastPath.h"
 
 #include <new>
 

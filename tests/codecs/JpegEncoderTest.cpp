@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "TestPictures.h"
-#include "picture/codecs/JpegEncoder.h"
+#include "codecs/JpegEncoder.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "picture/codecs/JpegEncoder.h"
+#include "codecs/JpegEncoder.h"
 
 #include <cstdlib>
 #include <memory>
 
-#include "picture/codecs/JpegErrors.h"
+#include "codecs/JpegErrors.h"
 
 namespace {
 
