@@ -13,6 +13,8 @@
 # Each library is a build_<library> function and a line in `libraries`;
 # `licences` lists what the notices ship.
 set -euo pipefail
+# A failure inside $(...) (a source that cannot be fetched) ends the build too.
+shopt -s inherit_errexit
 root=$(cd "$(dirname "$0")/.." && pwd)
 codecs=${THUMBRIX_BUILD_DIR:-$root/build}/codecs
 triples=(${@:-x86_64-w64-mingw32 i686-w64-mingw32})

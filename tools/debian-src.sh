@@ -12,9 +12,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 
+# The release's own suite first: apt takes a version listed twice (the
+# release's, again in the security suite's index) from the first entry, and
+# a mirror may lack the security suite's files.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 private_apt_init "$dir/apt" < <(machine_archives | while read -r uri suite component; do
-    echo "deb-src $uri $suite $component"
-done)
+    echo "$([ "$suite" = "$codename" ] && echo 0 || echo 1) deb-src $uri $suite $component"
+done | sort -s -k1,1n | cut -d' ' -f2-)
 [ -s "$dir/apt/etc/sources.list" ] || { echo "debian-src.sh: this machine names no apt archive" >&2; exit 1; }
 arch=$(dpkg --print-architecture)
 
