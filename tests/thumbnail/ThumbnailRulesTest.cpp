@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/logic/FakeCodePage.h"
+#include "tests/support/FakeCodePage.h"
 #include "thumbnail/ThumbnailRules.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/logic/FakeCodePage.h"
+#include "tests/support/FakeCodePage.h"
 
 namespace {
 

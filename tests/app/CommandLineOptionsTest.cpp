@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "tests/logic/FakeCodePage.h"
+#include "tests/support/FakeCodePage.h"
 
 namespace {
 

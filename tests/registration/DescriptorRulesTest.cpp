@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "registration/DescriptorRules.h"
-#include "tests/logic/FakeCodePage.h"
+#include "tests/support/FakeCodePage.h"
 
 namespace {
 
