@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/settings/DialogTemplateReader.h"
 #include "tests/settings/SizeListData.h"
 #include "tests/support/TestProcess.h"
+#include "windows/DialogTemplate.h"
 
 namespace {
 
@@ -20,41 +20,41 @@ struct ExpectedItem {
     int id;
     const char* windowClass;
     DWORD style;
-    std::wstring text;
+    std::u16string text;
     short x, y, cx, cy;
 };
 
 struct ExpectedDialog {
     LANGID language;
-    std::wstring caption;
+    std::u16string caption;
     short cx, cy;
     std::vector<ExpectedItem> items;
 };
 
 const ExpectedDialog kDialogs[] = {
     {kGerman,
-     L"Thumbrix Testen",
+     u"Thumbrix Testen",
      314,
      85,
      {
-         {-1, "STATIC", 0x50020000, L"Verzeichnis f\u00FCr Miniaturansichten:", 7, 7, 118, 8},
-         {1001, "EDIT", 0x50810080, L"", 122, 7, 185, 12},
-         {-1, "STATIC", 0x50020000, L"Miniaturansicht-Gr\u00F6\u00DFe:", 7, 28, 105, 8},
-         {1000, "COMBOBOX", 0x50210002, L"", 122, 26, 81, 81},
-         {1, "BUTTON", 0x50010001, L"OK", 102, 62, 50, 16},
-         {2, "BUTTON", 0x50010000, L"Abbrechen", 160, 62, 50, 16},
+         {-1, "STATIC", 0x50020000, u"Verzeichnis f\u00FCr Miniaturansichten:", 7, 7, 118, 8},
+         {1001, "EDIT", 0x50810080, u"", 122, 7, 185, 12},
+         {-1, "STATIC", 0x50020000, u"Miniaturansicht-Gr\u00F6\u00DFe:", 7, 28, 105, 8},
+         {1000, "COMBOBOX", 0x50210002, u"", 122, 26, 81, 81},
+         {1, "BUTTON", 0x50010001, u"OK", 102, 62, 50, 16},
+         {2, "BUTTON", 0x50010000, u"Abbrechen", 160, 62, 50, 16},
      }},
     {kEnglish,
-     L"Thumbrix Test",
+     u"Thumbrix Test",
      282,
      84,
      {
-         {-1, "STATIC", 0x50020000, L"Thumbnails folder:", 7, 7, 66, 8},
-         {1001, "EDIT", 0x50810080, L"", 81, 7, 194, 12},
-         {-1, "STATIC", 0x50020000, L"Thumbnail size:", 7, 28, 66, 8},
-         {1000, "COMBOBOX", 0x50210002, L"", 81, 27, 81, 81},
-         {1, "BUTTON", 0x50010001, L"OK", 81, 61, 50, 16},
-         {2, "BUTTON", 0x50010000, L"Cancel", 149, 61, 50, 16},
+         {-1, "STATIC", 0x50020000, u"Thumbnails folder:", 7, 7, 66, 8},
+         {1001, "EDIT", 0x50810080, u"", 81, 7, 194, 12},
+         {-1, "STATIC", 0x50020000, u"Thumbnail size:", 7, 28, 66, 8},
+         {1000, "COMBOBOX", 0x50210002, u"", 81, 27, 81, 81},
+         {1, "BUTTON", 0x50010001, u"OK", 81, 61, 50, 16},
+         {2, "BUTTON", 0x50010000, u"Cancel", 149, 61, 50, 16},
      }},
 };
 
@@ -110,14 +110,14 @@ TEST_F(DialogTemplateInExe, MatchesTheDialogInEachLanguage) {
         EXPECT_EQ(dialog->y, 0);
         EXPECT_EQ(dialog->cx, expected.cx);
         EXPECT_EQ(dialog->cy, expected.cy);
-        EXPECT_EQ(dialog->menu, L"");
-        EXPECT_EQ(dialog->windowClass, L"");
+        EXPECT_EQ(dialog->menu, u"");
+        EXPECT_EQ(dialog->windowClass, u"");
         EXPECT_EQ(dialog->caption, expected.caption);
         EXPECT_EQ(dialog->pointSize, 8);
         EXPECT_EQ(dialog->weight, 0);
         EXPECT_EQ(dialog->italic, 0);
         EXPECT_EQ(dialog->charset, 1);
-        EXPECT_EQ(dialog->typeface, L"MS Shell Dlg");
+        EXPECT_EQ(dialog->typeface, u"MS Shell Dlg");
 
         ASSERT_EQ(dialog->items.size(), expected.items.size());
         for (std::size_t i = 0; i < expected.items.size(); ++i) {
