@@ -47,7 +47,8 @@ for width in win32 win64; do
     name=Thumbrix-$version-$width
     folder=$stage/$name
     mkdir -p "$folder"
-    "$triple-strip" -o "$folder/Thumbrix.exe" "$dir/bin/Thumbrix.exe"
+    # strip writes the time into the header unless SOURCE_DATE_EPOCH names one.
+    SOURCE_DATE_EPOCH=$epoch "$triple-strip" -o "$folder/Thumbrix.exe" "$dir/bin/Thumbrix.exe"
     cp "$root/LICENSE" "$folder/LICENSE.txt"
     cp "$dir/bin/THIRD-PARTY-NOTICES.txt" "$folder/"
     sed -e "s/@VERSION@/$version/g" -e "s/@WIDTH@/$width/g" "$root/packaging/README.txt" >"$folder/README.txt"

@@ -83,10 +83,12 @@ INT_PTR ModalDialog::HandleInitDialog() {
         EndDialog(-1);
         return FALSE;
     }
-    // Windows 10 1703 and later would scale the dialog themselves on a DPI
-    // change; it lays itself out instead, the same on every version.
-    KeepDialogManagerFromRescaling(handle_);
-    if (layout_) layout_->Fit(handle_, WindowDpi(handle_));
+    if (layout_) {
+        // Windows 10 1703 and later would scale the dialog themselves on a
+        // DPI change; it lays itself out instead, the same on every version.
+        KeepDialogManagerFromRescaling(handle_);
+        layout_->Fit(handle_, WindowDpi(handle_));
+    }
     Center();
     return OnInitDialog() ? TRUE : FALSE;
 }

@@ -42,7 +42,8 @@ exe=$folder/Thumbrix.exe
 cmp -s "$root/LICENSE" <(tr -d '\r' <"$folder/LICENSE.txt") || fail "LICENSE.txt is not the project's LICENSE"
 grep -q "^Thumbrix $version ($width)" "$folder/README.txt" || fail "README.txt names another version"
 grep -q $'\r$' "$folder/README.txt" || fail "README.txt lacks Windows line ends"
-"$root/tools/check-notices.sh" "$folder/THIRD-PARTY-NOTICES.txt" "$@" >/dev/null ||
+tr -d '\r' <"$folder/THIRD-PARTY-NOTICES.txt" >"$work/notices.txt"
+"$root/tools/check-notices.sh" "$work/notices.txt" "$@" >/dev/null ||
     fail "THIRD-PARTY-NOTICES.txt misses a library's licence"
 
 # The version resource and the manifest, as the resource compiler reads them back.
