@@ -2,6 +2,7 @@
 # Takes pictures of the settings dialog in both languages for the README:
 #   docs/images/settings-de.png   Thumbrix.exe /CONFIG /LANG=DE
 #   docs/images/settings-en.png   Thumbrix.exe /CONFIG /LANG=EN
+#   docs/images/settings-en-192dpi.png   the same on a screen of 192 DPI
 # It builds the 64-bit program, runs it under Wine in a fresh prefix on a
 # private X server, and stops and removes what it started.
 set -euo pipefail
@@ -32,8 +33,10 @@ cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 "$root/tools/wine-run.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null
 
 mkdir -p "$out"
-shoot() {  # language, caption, picture
-    local language=$1 caption=$2 picture=$3 window=
+shoot() {  # language, caption, picture, screen DPI
+    local language=$1 caption=$2 picture=$3 dpi=$4 window=
+    # Wine gives a program the DPI of LogPixels when it starts.
+    "$root/tools/wine-run.sh" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
     "$root/tools/wine-run.sh" "$build/win64/bin/Thumbrix.exe" /CONFIG "/LANG=$language" &
     local program=$!
     for _ in $(seq 300); do
@@ -51,5 +54,6 @@ shoot() {  # language, caption, picture
     wait "$program"
     echo "$picture"
 }
-shoot DE "Thumbrix Testen" "$out/settings-de.png"
-shoot EN "Thumbrix Test" "$out/settings-en.png"
+shoot DE "Thumbrix Testen" "$out/settings-de.png" 96
+shoot EN "Thumbrix Test" "$out/settings-en.png" 96
+shoot EN "Thumbrix Test" "$out/settings-en-192dpi.png" 192

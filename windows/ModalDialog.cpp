@@ -4,14 +4,18 @@
 #include <utility>
 
 #include "windows/DialogInitData.h"
+#include "windows/DialogTemplate.h"
+#include "windows/MonitorDpi.h"
 #include "windows/Resources.h"
 
 INT_PTR ModalDialog::DoModal() {
     const auto dialogTemplate = FindResourceBytes(MAKEINTRESOURCEA(5), templateId_);  // RT_DIALOG
     if (!dialogTemplate) return -1;
+    if (auto parsed = ReadDialogTemplate(*dialogTemplate)) layout_.emplace(std::move(*parsed));
     const INT_PTR result = DialogBoxIndirectParamA(
         GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(dialogTemplate->data()),
         owner_, DialogProc, reinterpret_cast<LPARAM>(this));
+    layout_.reset();  // the dialog and its controls are gone
     // A handler's exception, kept while the platform's modal loop ended.
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
     return result;
@@ -52,6 +56,20 @@ INT_PTR ModalDialog::HandleMessage(HWND window, UINT message, WPARAM wParam, LPA
                 return TRUE;
             }
             break;
+        case WM_DPICHANGED:
+            // Moved to a monitor of another DPI, or that monitor's scale was
+            // changed: the system suggests where the window goes.
+            if (dialog->layout_) {
+                RECT place = {};
+                if (lParam != 0) {
+                    place = *reinterpret_cast<const RECT*>(lParam);
+                } else {
+                    GetWindowRect(window, &place);
+                }
+                dialog->layout_->LayOut(window, HIWORD(wParam), {place.left, place.top});
+                return TRUE;
+            }
+            break;
         case WM_NCDESTROY:
             dialog->handle_ = nullptr;
             break;
@@ -64,6 +82,12 @@ INT_PTR ModalDialog::HandleInitDialog() {
         // Ended before the modal loop starts: DoModal returns at once.
         EndDialog(-1);
         return FALSE;
+    }
+    if (layout_) {
+        // Windows 10 1703 and later would scale the dialog themselves on a
+        // DPI change; it lays itself out instead, the same on every version.
+        KeepDialogManagerFromRescaling(handle_);
+        layout_->Fit(handle_, WindowDpi(handle_));
     }
     Center();
     return OnInitDialog() ? TRUE : FALSE;

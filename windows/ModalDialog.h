@@ -1,14 +1,17 @@
 #pragma once
 // A modal dialog on a dialog template of the executable. DoModal loads the
 // template (in the run's language, see Resources.h), fills the controls from
-// the template's list data, centres the window and runs the platform's modal
-// loop. OK goes to OnOK and Cancel to OnCancel; the platform turns Escape and
+// the template's list data, lays it out for the DPI of the monitor it shows
+// on (again whenever that DPI changes), centres the window and runs the
+// platform's modal loop. OK goes to OnOK and Cancel to OnCancel; the platform turns Escape and
 // the close box into Cancel. Other commands are left to the platform.
 
 #include <windows.h>
 
 #include <exception>
+#include <optional>
 
+#include "windows/DialogLayout.h"
 #include "windows/Window.h"
 
 class ModalDialog {
@@ -48,4 +51,5 @@ private:
     HWND owner_;
     HWND handle_ = nullptr;
     std::exception_ptr failure_;
+    std::optional<DialogLayout> layout_;  // while DoModal runs, for a DIALOGEX template
 };

@@ -27,6 +27,23 @@ using UniqueModule = UniqueHandle<ClosedBy<HMODULE, FreeLibrary>>;
 // Memory that a system call allocated with LocalAlloc for its caller.
 using UniqueLocalMemory = UniqueHandle<ClosedBy<HLOCAL, LocalFree>>;
 
+// A window's DC (the screen's for nullptr), given back when the scope ends.
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~WindowDc() {
+        if (dc_ != nullptr) ReleaseDC(window_, dc_);
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+
+    HDC Get() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
 // Puts an object into a DC for one scope and the previous one back after.
 class SelectedObject {
 public:

@@ -10,7 +10,7 @@
 
 #include "settings/ThumbrixDlgResource.h"
 
-#include "tests/settings/DialogTemplateReader.h"
+#include "windows/DialogTemplate.h"
 #include "tests/settings/SizeListData.h"
 #include "tests/support/TestProcess.h"
 
