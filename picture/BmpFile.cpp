@@ -37,6 +37,8 @@ constexpr std::uint32_t kUncompressed = 0;  // BI_RGB
 constexpr std::uint32_t kCoreHeader = 12;   // BITMAPCOREHEADER: 16-bit sizes
 
 // Compressions (biCompression) whose rows can be weighed.
+constexpr std::uint32_t kRunLength8 = 1;      // BI_RLE8
+constexpr std::uint32_t kRunLength4 = 2;      // BI_RLE4
 constexpr std::uint32_t kBitFields = 3;       // BI_BITFIELDS
 constexpr std::uint32_t kJpeg = 4;            // BI_JPEG
 constexpr std::uint32_t kAlphaBitFields = 6;  // BI_ALPHABITFIELDS
@@ -127,7 +129,8 @@ BmpClaim WeighBmpClaim(const std::uint8_t* headers, std::size_t count, std::uint
     } else {
         return BmpClaim::NotWeighed;
     }
-    if (height < 0) height = -height;  // top-down
+    const bool topDown = height < 0;
+    if (topDown) height = -height;
     if (width <= 0 || height == 0) return BmpClaim::FarTooLarge;
 
     // The rows can begin no earlier than right behind the headers, whatever
@@ -143,6 +146,13 @@ BmpClaim WeighBmpClaim(const std::uint8_t* headers, std::size_t count, std::uint
         const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
         // stride x rows > 2 x present, without the product (it can pass 2^64).
         return rows > 2 * present / stride ? BmpClaim::FarTooLarge : BmpClaim::Holds;
+    }
+    if (compression == kRunLength8 || compression == kRunLength4) {
+        // Run-length rows are stored bottom-up only; a top-down claim is no
+        // bitmap the format knows.
+        if (topDown) return BmpClaim::FarTooLarge;
+        const std::uint64_t pixels = static_cast<std::uint64_t>(width) * rows;  // below 2^62
+        return pixels / kRunLengthPixelsPerByte > present ? BmpClaim::FarTooLarge : BmpClaim::Holds;
     }
     if (compression == kJpeg) {
         const std::uint64_t pixels = static_cast<std::uint64_t>(width) * rows;  // below 2^62

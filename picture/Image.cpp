@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "picture/ClaimedSize.h"
 #include "picture/EncoderChoice.h"
 #include "picture/ImageEncoders.h"
 #include "picture/ImagePlatform.h"
@@ -33,12 +34,16 @@ std::wstring WidePath(const std::string& path) {
 // False for a BMP or JPEG whose data cannot hold the size it claims, by
 // far: some decoders set aside memory for the claim and fill what the data
 // do not cover (see BmpFile.h and JpegClaim.h).
+ReadAtFn ReaderOf(HANDLE file) {
+    return [file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
+        return static_cast<std::size_t>(ReadAt(file, offset, buffer, count));
+    };
+}
+
 bool ClaimedSizeFits(HANDLE file) {
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file, &size)) return true;
-    const ReadAtFn readAt = [file](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
-        return static_cast<std::size_t>(ReadAt(file, offset, buffer, count));
-    };
+    const ReadAtFn readAt = ReaderOf(file);
     std::uint8_t headers[kBmpHeadersSize];
     const std::size_t count = readAt(0, headers, sizeof headers);
     if (WeighBmpClaim(headers, count, static_cast<std::uint64_t>(size.QuadPart)) ==
@@ -117,6 +122,12 @@ HRESULT CImage::Load(const std::string& path, UniqueFile file, DWORD* cause) {
 HRESULT CImage::Decode(const std::string& path, UniqueFile& file, DWORD& cause) {
     try {
         if (HoldPlainBmp(file)) return S_OK;
+        // Refused before the platform sets the memory aside and fills it
+        // for minutes.
+        if (!PlatformCanHold(ReaderOf(file.Get()))) {
+            cause = ERROR_NOT_ENOUGH_MEMORY;
+            return E_OUTOFMEMORY;
+        }
         file.Reset();
         const std::wstring widePath = WidePath(path);
         GpBitmap* bitmap = nullptr;

@@ -57,7 +57,9 @@ public:
     // (ERROR_INVALID_NAME) when the name opens a device or pipe rather than a
     // disk file (COM1, NUL, AUX.png: nothing is read from it), 8 when the
     // decoder ran out of memory (GDI+ on Windows says so for some damaged
-    // files too), the decoder's own system code where it reports one, else 0:
+    // files too) or the picture claims more pixels than the decoder may
+    // hold (see ClaimedSize.h), the decoder's own system code where it
+    // reports one, else 0:
     // the file opened but is no picture the decoders read, or a BMP or JPEG
     // whose data are far too few for the size it claims (see BmpFile.h and
     // JpegClaim.h).

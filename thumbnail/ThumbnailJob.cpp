@@ -5,6 +5,7 @@
 #include "picture/Image.h"
 #include "picture/codecs/JpegEncoder.h"
 #include "windows/Win32CodePage.h"
+#include "windows/Watchdog.h"
 #include "windows/Win32Handles.h"
 #include "settings/ThumbnailSettings.h"
 #include "thumbnail/FileIdentity.h"
@@ -16,6 +17,18 @@ namespace {
 
 bool SameSize(const Canvas& canvas, const ThumbnailSize& size) {
     return canvas.width == size.width && canvas.height == size.height;
+}
+
+// Drawn straight from the file into canvas; why the source counts as not
+// loaded when the fast decoders refuse it as damaged (its header claims more
+// than its data hold, or more work than a page needs): no other decoder
+// tries it then.
+std::optional<std::uint32_t> DrawFast(HANDLE file, const ThumbnailSize& size,
+                                      std::optional<Canvas>& canvas) {
+    FastPathOutcome outcome;
+    canvas = DrawStraightFromFile(file, size, &outcome);
+    if (outcome.result == FastPathResult::Refused) return ERROR_SUCCESS;
+    return std::nullopt;
 }
 
 // Why the source cannot be loaded into the picture object, which takes the
@@ -52,7 +65,9 @@ std::optional<std::uint32_t> RunThumbnailJob(const std::string& outputFolder,
     const ThumbnailSettings seen = PeekThumbnailSettings();
     if (seen.size) {
         if (const std::optional<ThumbnailSize> size = ParseThumbnailSize(*seen.size)) {
-            canvas = DrawStraightFromFile(file.Get(), *size);
+            if (const std::optional<std::uint32_t> cause = DrawFast(file.Get(), *size, canvas)) {
+                return cause;
+            }
         }
     }
     CImage source;
@@ -71,7 +86,9 @@ std::optional<std::uint32_t> RunThumbnailJob(const std::string& outputFolder,
         settings.size ? ParseThumbnailSize(*settings.size) : std::nullopt;
     if (canvas && size && !SameSize(*canvas, *size)) {
         // The size changed since the look: draw again, before the folder.
-        canvas = DrawStraightFromFile(file.Get(), *size);
+        if (const std::optional<std::uint32_t> cause = DrawFast(file.Get(), *size, canvas)) {
+            return cause;
+        }
         if (!canvas) {
             if (const std::optional<std::uint32_t> cause = LoadSource(source, sourcePath, file)) {
                 return cause;
@@ -97,6 +114,9 @@ std::optional<std::uint32_t> RunThumbnailJob(const std::string& outputFolder,
         if (!canvas) return std::nullopt;
     }
     std::vector<std::uint8_t> jpeg;
-    if (EncodeJpeg(*canvas, jpeg)) WriteThumbnail(folder, *targetPath, jpeg);
+    if (!EncodeJpeg(*canvas, jpeg)) return std::nullopt;
+    // The write through its temporary file is not cut off halfway.
+    HoldOffWatchdog();
+    WriteThumbnail(folder, *targetPath, jpeg);
     return std::nullopt;
 }

@@ -15,6 +15,10 @@ enum class FastPathResult {
     Drawn,
     Declined,  // not a picture this path shows exactly; the canvas is untouched
     Failed,    // an error inside the decoder; the canvas may be drawn in part
+    // A damaged picture, not to be tried elsewhere: its header claims more
+    // than its data can hold or more work than a page needs, or a part the
+    // pixels lie behind runs past the file's end (see DecodeBudget.h).
+    Refused,
 };
 
 struct FastPathOutcome {

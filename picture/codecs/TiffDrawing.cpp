@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "picture/codecs/DecodeBudget.h"
 #include "picture/codecs/FastPath.h"
 
 namespace {
 
-// The longest block libtiff may set aside at once; a page whose strip or
-// tile needs more is no page the fast path takes.
-constexpr tmsize_t kMaxTiffAllocation = 64 << 20;
+// The longest block libtiff may set aside at once, the same as our own.
+constexpr tmsize_t kMaxTiffAllocation = static_cast<tmsize_t>(kMaxBlockBytes);
 
 struct TiffClient {
     ByteSource* source;
@@ -75,6 +75,12 @@ struct PageLayout {
     PixelLayout format = PixelLayout::Rgb24;
     std::vector<std::uint32_t> table;
     bool compressed = true;
+
+    // Bytes of width pixels as stored; counted in 64 bits, as the header's
+    // sizes can make more than a tmsize_t holds on a 32-bit system.
+    std::uint64_t BytesOf(std::uint64_t pixels) const {
+        return (pixels * BitsPerPixel(format) + 7) / 8;
+    }
 };
 
 // The pages the platform shows as their samples say: bilevel in either
@@ -142,12 +148,20 @@ bool ReadLayout(TIFF* tiff, PageLayout& layout) {
 // Strips, row by row: a coded strip can only be read from its start, so each
 // strip that holds a row that shows is decoded from its first row down to
 // the last that shows; an uncompressed one is read at the rows themselves.
-bool DrawStrips(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
+// A coded page whose rows down to the last that shows are more than a page
+// needs, or one row more than a block may be, is refused before any is read.
+FastPathResult DrawStrips(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
     std::uint32_t rowsPerStrip = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-    if (rowsPerStrip == 0) return false;
+    if (rowsPerStrip == 0) return FastPathResult::Failed;
+    const std::uint64_t decodedRows =
+        layout.compressed ? static_cast<std::uint64_t>(drawing.LastRow()) + 1 : drawing.Rows().size();
+    if (layout.BytesOf(static_cast<std::uint64_t>(layout.width)) > kMaxBlockBytes ||
+        !WithinDecodeBudget(static_cast<std::uint64_t>(layout.width), decodedRows)) {
+        return FastPathResult::Refused;
+    }
     const tmsize_t rowSize = TIFFScanlineSize(tiff);
-    if (rowSize <= 0) return false;
+    if (rowSize <= 0) return FastPathResult::Failed;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(rowSize));
     std::int64_t next = -1;  // the row the decoder gives next; -1 before the first
     for (const int y : drawing.Rows()) {
@@ -156,30 +170,36 @@ bool DrawStrips(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
         if (!layout.compressed) next = y;
         for (; next <= y; ++next) {
             if (TIFFReadScanline(tiff, row.data(), static_cast<std::uint32_t>(next), 0) < 0) {
-                return false;
+                return FastPathResult::Failed;
             }
         }
         drawing.DrawRow(y, row.data(), layout.format, layout.table);
     }
-    return true;
+    return FastPathResult::Drawn;
 }
 
 // Tiles, one at a time: each tile that holds a row and a column that show,
-// decoded down to the last of its rows that shows.
-bool DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
+// decoded down to the last of its rows that shows. A tile larger than a
+// block may be is refused, and so is a page once its tiles come to more
+// pixels than a page needs.
+FastPathResult DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
     std::uint32_t tileWidth = 0, tileHeight = 0;
     if (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) ||
         !TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight) || tileWidth == 0 || tileHeight == 0 ||
         tileWidth % 16 != 0 || tileHeight % 16 != 0) {
-        return false;
+        return FastPathResult::Failed;
+    }
+    if (layout.BytesOf(std::uint64_t{tileWidth} * tileHeight) > kMaxBlockBytes) {
+        return FastPathResult::Refused;
     }
     const tmsize_t rowSize = TIFFTileRowSize(tiff);
     const tmsize_t tileSize = TIFFTileSize(tiff);
-    if (rowSize <= 0 || tileSize <= 0) return false;
+    if (rowSize <= 0 || tileSize <= 0) return FastPathResult::Failed;
     std::vector<std::uint8_t> tile(static_cast<std::size_t>(tileSize));
 
     const std::vector<int>& rows = drawing.Rows();
     const std::vector<int>& columns = drawing.Columns();
+    std::uint64_t decodedPixels = 0;
     std::size_t bandFirst = 0;
     while (bandFirst < rows.size()) {
         const std::uint32_t top = rows[bandFirst] / tileHeight * tileHeight;
@@ -192,8 +212,12 @@ bool DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
         std::size_t c = 0;
         while (c < columns.size()) {
             const std::uint32_t left = columns[c] / tileWidth * tileWidth;
+            decodedPixels += std::uint64_t{tileWidth} * static_cast<std::uint64_t>(needed / rowSize);
+            if (decodedPixels > kMaxDecodedPixels) return FastPathResult::Refused;
             const ttile_t index = TIFFComputeTile(tiff, left, top, 0, 0);
-            if (TIFFReadEncodedTile(tiff, index, tile.data(), needed) != needed) return false;
+            if (TIFFReadEncodedTile(tiff, index, tile.data(), needed) != needed) {
+                return FastPathResult::Failed;
+            }
             const int right = static_cast<int>(std::min<std::uint64_t>(
                 std::uint64_t{left} + tileWidth, static_cast<std::uint64_t>(layout.width)));
             for (std::size_t r = bandFirst; r < bandEnd; ++r) {
@@ -204,7 +228,7 @@ bool DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
         }
         bandFirst = bandEnd;
     }
-    return true;
+    return FastPathResult::Drawn;
 }
 
 }  // namespace
@@ -233,7 +257,7 @@ FastPathResult DrawTiff(ByteSource& source, Canvas& canvas, const PlacePicture& 
 
     SampledCanvas drawing(canvas, layout.width, layout.height, place(layout.width, layout.height));
     if (drawing.Empty()) return FastPathResult::Drawn;
-    const bool drawn =
+    const FastPathResult drawn =
         tiled ? DrawTiles(tiff.get(), layout, drawing) : DrawStrips(tiff.get(), layout, drawing);
-    return drawn && !client.failed ? FastPathResult::Drawn : FastPathResult::Failed;
+    return drawn == FastPathResult::Drawn && client.failed ? FastPathResult::Failed : drawn;
 }

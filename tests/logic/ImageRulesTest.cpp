@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "picture/ClaimedSize.h"
 #include "picture/EncoderChoice.h"
 #include "picture/JpegClaim.h"
 #include "picture/NearestSampling.h"
@@ -250,6 +251,99 @@ TEST(JpegClaim, ScansMustHoldOneBytePer1024Pixels) {
     EXPECT_FALSE(JpegHoldsItsClaim(ReaderOf(padded)));
     EXPECT_TRUE(JpegHoldsItsClaim(ReaderOf(JpegFile(2000, 2000, 0, {std::string(4000, 'x')}))));
     EXPECT_TRUE(JpegHoldsItsClaim(ReaderOf(std::string("\x89PNG\r\n\x1A\n"))));
+}
+
+}  // namespace
+
+namespace {
+
+// libjpeg passes over junk between segments; so must the claim's reader,
+// or a byte of junk hides the frame from it and not from the decoder.
+TEST(JpegClaim, FindsTheFrameBehindJunkAndRefusesEndlessSegments) {
+    std::string junk = kJpegStart;
+    junk.insert(12, std::string("\x55\x00\xFF\x00\x12", 5));  // junk, a stuffed zero, junk
+    const std::optional<JpegFrameSize> frame = FrameSizeOf(junk);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->width, 640u);
+
+    const std::string scan = std::string(2000, 'x');
+    std::string claim = JpegFile(20000, 20000, 0, {scan});
+    claim.insert(claim.find("\xFF\xC0"), "\x55");
+    EXPECT_FALSE(JpegHoldsItsClaim(ReaderOf(claim)));
+
+    std::string comments = "\xFF\xD8";
+    for (int i = 0; i < kMaxSegments; ++i) comments += Segment('\xFE', "c");
+    const std::string honest = JpegFile(8, 8, 0, {scan});
+    const std::string many = comments + honest.substr(2);
+    JpegFrameSize found;
+    EXPECT_EQ(FindJpegFrame(ReaderOf(many), found), JpegFrameSearch::TooManySegments);
+    EXPECT_FALSE(JpegHoldsItsClaim(ReaderOf(many)));
+    const std::string fewer = comments.substr(0, comments.size() - 10) + honest.substr(2);
+    EXPECT_EQ(FindJpegFrame(ReaderOf(fewer), found), JpegFrameSearch::Found);
+}
+
+std::string Le16(unsigned v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
+std::string Le32(std::uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+std::string Be32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
+}
+
+TEST(ClaimedSize, ReadFromEachHeader) {
+    const std::string png = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + Be32(70000) +
+                            Be32(3) + std::string(5, '\0');
+    const std::string gif = "GIF89a" + Le16(640) + Le16(480) + std::string(20, '\0');
+    const std::string bmp = "BM" + std::string(12, '\0') + Le32(40) + Le32(300) +
+                            Le32(static_cast<std::uint32_t>(-200)) + std::string(30, '\0');
+    const std::string core = "BM" + std::string(12, '\0') + Le32(12) + Le16(9) + Le16(7) +
+                             std::string(10, '\0');
+    // A first page behind another entry: ImageWidth as SHORT, ImageLength as LONG.
+    const std::string tiff = std::string("II*\0\x08\0\0\0", 8) + Le16(3) + Le16(254) + Le16(4) +
+                             Le32(1) + Le32(0) + Le16(256) + Le16(3) + Le32(1) + Le32(5000) +
+                             Le16(257) + Le16(4) + Le32(1) + Le32(70000);
+    const std::string bigEndian = std::string("MM\0*\0\0\0\x08\0\x02", 10) +
+                                  std::string("\x01\x00\0\x04\0\0\0\x01", 8) + Be32(10) +
+                                  std::string("\x01\x01\0\x04\0\0\0\x01", 8) + Be32(20);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::uint64_t width;
+        std::uint64_t height;
+    };
+    const Case cases[] = {
+        {"PNG", png, 70000, 3},
+        {"GIF screen", gif, 640, 480},
+        {"BMP, top-down", bmp, 300, 200},
+        {"BMP core header", core, 9, 7},
+        {"TIFF", tiff, 5000, 70000},
+        {"TIFF, big-endian", bigEndian, 10, 20},
+        {"JPEG", kJpegStart, 640, 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<ClaimedSize> size = ReadClaimedSize(ReaderOf(c.bytes));
+        ASSERT_TRUE(size.has_value());
+        EXPECT_EQ(size->width, c.width);
+        EXPECT_EQ(size->height, c.height);
+    }
+    for (const std::string& other :
+         {std::string("%PDF-1.4"), png.substr(0, 20), tiff.substr(0, 20), std::string()}) {
+        EXPECT_FALSE(ReadClaimedSize(ReaderOf(other)).has_value()) << other.size();
+    }
+}
+
+TEST(ClaimedSize, ThePlatformHoldsAtMost2To26Pixels) {
+    const auto gif = [](unsigned width, unsigned height) {
+        return "GIF89a" + Le16(width) + Le16(height) + std::string(20, '\0');
+    };
+    const std::string within = gif(8192, 8192);
+    const std::string beyond = gif(8192, 8193);
+    const std::string screenOnly = gif(65535, 65535);
+    EXPECT_TRUE(PlatformCanHold(ReaderOf(within)));
+    EXPECT_FALSE(PlatformCanHold(ReaderOf(beyond)));
+    EXPECT_FALSE(PlatformCanHold(ReaderOf(screenOnly)));
+    const std::string unknown = "%PDF-1.4";
+    EXPECT_TRUE(PlatformCanHold(ReaderOf(unknown)));
 }
 
 }  // namespace

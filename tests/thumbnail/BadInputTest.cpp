@@ -9,19 +9,11 @@
 #include <algorithm>
 
 #include "tests/support/TestFiles.h"
+#include "tests/thumbnail/CraftedFiles.h"
 #include "tests/thumbnail/PictureFiles.h"
 #include "tests/thumbnail/ThumbnailRun.h"
 
 namespace {
-
-std::uint32_t Crc32(const std::string& bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<unsigned char>(byte);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
 
 constexpr std::uint32_t kClaimedSide = 50000;
 
@@ -196,6 +188,55 @@ TEST_F(BadInput, ClaimsTheDataCannotHoldAreDamagedFiles) {
         ASSERT_TRUE(result.finished) << "still running after 10 s";
         EXPECT_EQ(result.exitCode, 0x80000001u) << std::hex << result.exitCode;
         EXPECT_FALSE(FolderExists(Thumbs()));
+    }
+}
+
+// Every file that used to keep a run busy for many seconds or make it set
+// aside gigabytes, small, and how the run ends: refused as damaged (its
+// claim far beyond its data, or more than a page needs), refused as larger
+// than the platform's decoder may hold, or drawn with what the fast
+// decoders need of it. Both builds end alike, and nothing is left behind.
+TEST_F(BadInput, CraftedClaimsEndWithTheirCode) {
+    TempFolder scratch;
+    const std::vector<CraftedFile> files = MakeCraftedFiles(scratch.Path());
+    ASSERT_FALSE(files.empty());
+    WriteSettings(Thumbs(), "80x80");
+    for (const CraftedFile& c : files) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(Out() + "\\" + c.name, c.bytes);
+        const ProcessResult result = RunThumbrix("/FOLDER=" + Out() + " /FILES=" + c.name, "", 30000);
+        ASSERT_TRUE(result.started);
+        ASSERT_TRUE(result.finished) << "still running after 30 s";
+        EXPECT_EQ(result.exitCode, c.exitCode) << std::hex << result.exitCode;
+        const std::string name = c.name;
+        const std::string stem = name.substr(0, name.rfind('.'));
+        EXPECT_EQ(ListTree(Thumbs()), c.exitCode == 0 ? std::vector<std::string>{stem + ".jpg"}
+                                                      : std::vector<std::string>{});
+        DeleteTree(Thumbs());
+        DeleteFileA((Out() + "\\" + c.name).c_str());
+    }
+}
+
+// Pages as large as a printer makes them stay well inside every bound: an
+// A0 page at 600 dpi as a CCITT G4 TIFF and as an 8-bit grey PNG.
+TEST_F(BadInput, A0PagesAt600DpiGetTheirThumbnail) {
+    TiffPage g4;
+    g4.kind = TiffPage::BlankG4;
+    g4.width = 19866;
+    g4.height = 28087;
+    WriteFileBytes(Out() + "\\a0-g4.tif", TiffFile({g4}));
+    WriteFileBytes(Out() + "\\a0-grey.png", BlankGreyPng(19866, 28087));
+    WriteSettings(Thumbs(), "80x80");
+    for (const char* name : {"a0-g4.tif", "a0-grey.png"}) {
+        SCOPED_TRACE(name);
+        const ProcessResult result = RunThumbnailJob(Out(), name);
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 0u) << std::hex << result.exitCode;
+        const std::string stem = std::string(name).substr(0, std::string(name).rfind('.'));
+        const Picture thumbnail = ReadPicture(Thumbs() + "\\" + stem + ".jpg");
+        ASSERT_EQ(thumbnail.width, 80);
+        // White paper, fitted: the middle of the page is white.
+        EXPECT_TRUE(Near(thumbnail.At(40, 40), kWhite, 8)) << std::hex << thumbnail.At(40, 40);
     }
 }
 
