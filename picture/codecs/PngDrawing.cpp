@@ -64,18 +64,18 @@ private:
             std::uint8_t head[8];
             if (source_.ReadAt(position_, head, sizeof head) != sizeof head) return false;
             const std::uint64_t whole = std::uint64_t{BigEndian32(head)} + 12;  // length, type, CRC
+            const char* type = reinterpret_cast<const char*>(head + 4);
+            if (std::memcmp(type, "IDAT", 4) == 0) imageData_ = true;
             const bool fits = whole <= source_.Size() - position_;
             if (!fits && !imageData_) {
                 cutShort_ = true;
                 return false;
             }
-            const char* type = reinterpret_cast<const char*>(head + 4);
             if (fits && (std::memcmp(type, "tEXt", 4) == 0 || std::memcmp(type, "zTXt", 4) == 0 ||
                          std::memcmp(type, "iTXt", 4) == 0)) {
                 position_ += whole;
                 continue;
             }
-            if (std::memcmp(type, "IDAT", 4) == 0) imageData_ = true;
             chunkLeft_ = whole;
             return true;
         }

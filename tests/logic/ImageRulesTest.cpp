@@ -261,7 +261,7 @@ namespace {
 // or a byte of junk hides the frame from it and not from the decoder.
 TEST(JpegClaim, FindsTheFrameBehindJunkAndRefusesEndlessSegments) {
     std::string junk = kJpegStart;
-    junk.insert(12, std::string("\x55\x00\xFF\x00\x12", 5));  // junk, a stuffed zero, junk
+    junk.insert(11, std::string("\x55\x00\xFF\x00\x12", 5));  // junk, a stuffed zero, junk
     const std::optional<JpegFrameSize> frame = FrameSizeOf(junk);
     ASSERT_TRUE(frame.has_value());
     EXPECT_EQ(frame->width, 640u);

@@ -102,8 +102,13 @@ std::vector<CraftedFile> MakeCraftedFiles(const std::string& scratchFolder) {
     TiffPage rgb;
     rgb.rgb = Picture(8, 8, kBlue);
     std::string wideRgb = TiffFile({rgb});
-    PutLittleEndian(wideRgb, wideRgb.find(std::string("\x00\x01\x04\x00\x01\x00\x00\x00", 8)) + 8,
-                    0x7FFFFFFF, 4);
+    // The width and length entries, first in the page's directory behind
+    // the strip: tall enough that rows show on the canvas.
+    const std::size_t directory = static_cast<unsigned char>(wideRgb[4]) |
+                                  static_cast<unsigned char>(wideRgb[5]) << 8;
+    PutLittleEndian(wideRgb, directory + 2 + 8, 0x7FFFFFFF, 4);
+    PutLittleEndian(wideRgb, directory + 2 + 12 + 8, 0x7FFFFFFF / 64, 4);
+    PutLittleEndian(wideRgb, directory + 2 + 7 * 12 + 8, 0x7FFFFFFF / 64, 4);  // one strip
 
     return {
         {"jpeg-30000-junk-before-frame.jpg", claimJpeg(30000, "\x55", 0, '\xC0'), 0x80000001},
