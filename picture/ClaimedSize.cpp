@@ -20,30 +20,6 @@ std::optional<ClaimedSize> BmpSize(const std::uint8_t* head, std::size_t count) 
                        static_cast<std::uint64_t>(height < 0 ? -height : height)};
 }
 
-// The first page's ImageWidth (256) and ImageLength (257) entries.
-std::optional<ClaimedSize> TiffSize(const ReadAtFn& readAt, bool little) {
-    const auto u16 = [little](const std::uint8_t* p) { return little ? Little16(p) : Big16(p); };
-    const auto u32 = [little](const std::uint8_t* p) { return little ? Little32(p) : Big32(p); };
-    std::uint8_t word[4];
-    if (readAt(4, word, 4) != 4) return std::nullopt;
-    const std::uint64_t directory = u32(word);
-    std::uint8_t countBytes[2];
-    if (readAt(directory, countBytes, 2) != 2) return std::nullopt;
-    const std::uint32_t entries = u16(countBytes);
-    ClaimedSize size;
-    for (std::uint32_t i = 0; i < entries && (size.width == 0 || size.height == 0); ++i) {
-        std::uint8_t entry[12];
-        if (readAt(directory + 2 + 12 * std::uint64_t{i}, entry, 12) != 12) return std::nullopt;
-        const std::uint32_t tag = u16(entry);
-        const std::uint32_t type = u16(entry + 2);
-        if (tag != 256 && tag != 257) continue;
-        const std::uint64_t value = type == 3 ? u16(entry + 8) : type == 4 ? u32(entry + 8) : 0;
-        (tag == 256 ? size.width : size.height) = value;
-    }
-    if (size.width == 0 || size.height == 0) return std::nullopt;
-    return size;
-}
-
 }  // namespace
 
 std::optional<ClaimedSize> ReadClaimedSize(const ReadAtFn& readAt) {
@@ -56,8 +32,9 @@ std::optional<ClaimedSize> ReadClaimedSize(const ReadAtFn& readAt) {
         return ClaimedSize{Little16(head + 6), Little16(head + 8)};
     }
     if (count >= 2 && head[0] == 'B' && head[1] == 'M') return BmpSize(head, count);
-    if (count >= 8 && std::memcmp(head, "II*\0", 4) == 0) return TiffSize(readAt, true);
-    if (count >= 8 && std::memcmp(head, "MM\0*", 4) == 0) return TiffSize(readAt, false);
+    if (const std::optional<TiffPageClaim> page = ReadTiffPageClaim(readAt)) {
+        return ClaimedSize{page->width, page->height};
+    }
     if (const std::optional<JpegFrameSize> frame = ReadJpegFrameSize(readAt)) {
         return ClaimedSize{frame->width, frame->height};
     }
@@ -69,4 +46,48 @@ bool PlatformCanHold(const ReadAtFn& readAt) {
     if (!size || size->width == 0 || size->height == 0) return true;
     // Both sides are below 2^32: the product fits.
     return size->width * size->height <= kMaxPlatformPixels;
+}
+
+std::optional<TiffPageClaim> ReadTiffPageClaim(const ReadAtFn& readAt) {
+    std::uint8_t head[8];
+    if (readAt(0, head, 8) != 8) return std::nullopt;
+    bool little = false;
+    if (std::memcmp(head, "II*\0", 4) == 0) {
+        little = true;
+    } else if (std::memcmp(head, "MM\0*", 4) != 0) {
+        return std::nullopt;
+    }
+    const auto u16 = [little](const std::uint8_t* p) { return little ? Little16(p) : Big16(p); };
+    const auto u32 = [little](const std::uint8_t* p) { return little ? Little32(p) : Big32(p); };
+    const std::uint64_t directory = u32(head + 4);
+    std::uint8_t countBytes[2];
+    if (readAt(directory, countBytes, 2) != 2) return std::nullopt;
+    const std::uint32_t entries = u16(countBytes);
+    TiffPageClaim page;
+    std::uint32_t bits = 1;
+    std::uint32_t samples = 1;
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        std::uint8_t entry[12];
+        if (readAt(directory + 2 + 12 * std::uint64_t{i}, entry, 12) != 12) return std::nullopt;
+        const std::uint32_t type = u16(entry + 2);
+        // SHORT or LONG; of several values (BitsPerSample of RGB) the first,
+        // which lies where the entry points.
+        std::uint32_t value = type == 3 ? u16(entry + 8) : type == 4 ? u32(entry + 8) : 0;
+        if (type == 3 && u32(entry + 4) > 2) {
+            std::uint8_t first[2];
+            value = readAt(u32(entry + 8), first, 2) == 2 ? u16(first) : 0;
+        }
+        switch (u16(entry)) {
+            case 256: page.width = value; break;
+            case 257: page.height = value; break;
+            case 258: bits = value; break;
+            case 277: samples = value; break;
+            case 322: page.tileWidth = value; break;
+            case 323: page.tileHeight = value; break;
+            default: break;
+        }
+    }
+    if (page.width == 0 || page.height == 0) return std::nullopt;
+    page.bitsPerPixel = std::uint64_t{bits} * samples;
+    return page;
 }

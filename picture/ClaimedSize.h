@@ -26,6 +26,17 @@ constexpr std::uint64_t kMaxPlatformPixels = std::uint64_t{1} << 26;
 // other files or a header that breaks off.
 std::optional<ClaimedSize> ReadClaimedSize(const ReadAtFn& readAt);
 
+// The first page of a TIFF file as its tags claim it: sizes, bits a pixel
+// (bits a sample times samples), and its tile size (0 for strips).
+struct TiffPageClaim {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    std::uint64_t bitsPerPixel = 0;
+    std::uint32_t tileWidth = 0;
+    std::uint32_t tileHeight = 0;
+};
+std::optional<TiffPageClaim> ReadTiffPageClaim(const ReadAtFn& readAt);
+
 // False when the file claims more pixels than the platform's decoder may
 // hold; true for any file whose claim cannot be read.
 bool PlatformCanHold(const ReadAtFn& readAt);

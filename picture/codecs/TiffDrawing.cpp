@@ -6,8 +6,10 @@
 #include <climits>
 #include <cstdarg>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "picture/ClaimedSize.h"
 #include "picture/codecs/DecodeBudget.h"
 #include "picture/codecs/FastPath.h"
 
@@ -148,18 +150,44 @@ bool ReadLayout(TIFF* tiff, PageLayout& layout) {
 // Strips, row by row: a coded strip can only be read from its start, so each
 // strip that holds a row that shows is decoded from its first row down to
 // the last that shows; an uncompressed one is read at the rows themselves.
-// A coded page whose rows down to the last that shows are more than a page
-// needs, or one row more than a block may be, is refused before any is read.
+// Whether the page's header claims no more than a page needs, from its tags
+// alone: a row or tile no larger than a block may be, and for coded strips
+// rows down to the last that shows within the budget. Weighed before
+// libtiff's own sizes, which overflow on a 32-bit system for such claims.
+bool WithinBounds(TIFF* tiff, const PageLayout& layout, const SampledCanvas& drawing) {
+    if (TIFFIsTiled(tiff)) {
+        std::uint32_t tileWidth = 0, tileHeight = 0;
+        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight);
+        return layout.BytesOf(std::uint64_t{tileWidth} * tileHeight) <= kMaxBlockBytes;
+    }
+    const std::uint64_t decodedRows = layout.compressed
+                                          ? static_cast<std::uint64_t>(drawing.LastRow()) + 1
+                                          : drawing.Rows().size();
+    return layout.BytesOf(static_cast<std::uint64_t>(layout.width)) <= kMaxBlockBytes &&
+           WithinDecodeBudget(static_cast<std::uint64_t>(layout.width), decodedRows);
+}
+
+// For a page libtiff cannot open: whether its tags alone claim more than a
+// page (a row or tile beyond a block, or more pixels than the budget), which
+// on a 32-bit system is often why libtiff gave up (its sizes overflow).
+bool ClaimBeyondAPage(ByteSource& source) {
+    const std::optional<TiffPageClaim> page =
+        ReadTiffPageClaim([&source](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
+            return source.ReadAt(offset, buffer, count);
+        });
+    if (!page) return false;
+    const std::uint64_t block = page->tileWidth != 0 && page->tileHeight != 0
+                                    ? std::uint64_t{page->tileWidth} * page->tileHeight
+                                    : page->width;
+    return (page->bitsPerPixel != 0 && block > kMaxBlockBytes * 8 / page->bitsPerPixel) ||
+           !WithinDecodeBudget(page->width, page->height);
+}
+
 FastPathResult DrawStrips(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
     std::uint32_t rowsPerStrip = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     if (rowsPerStrip == 0) return FastPathResult::Failed;
-    const std::uint64_t decodedRows =
-        layout.compressed ? static_cast<std::uint64_t>(drawing.LastRow()) + 1 : drawing.Rows().size();
-    if (layout.BytesOf(static_cast<std::uint64_t>(layout.width)) > kMaxBlockBytes ||
-        !WithinDecodeBudget(static_cast<std::uint64_t>(layout.width), decodedRows)) {
-        return FastPathResult::Refused;
-    }
     const tmsize_t rowSize = TIFFScanlineSize(tiff);
     if (rowSize <= 0) return FastPathResult::Failed;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(rowSize));
@@ -179,18 +207,14 @@ FastPathResult DrawStrips(TIFF* tiff, const PageLayout& layout, SampledCanvas& d
 }
 
 // Tiles, one at a time: each tile that holds a row and a column that show,
-// decoded down to the last of its rows that shows. A tile larger than a
-// block may be is refused, and so is a page once its tiles come to more
-// pixels than a page needs.
+// decoded down to the last of its rows that shows. A page is refused once
+// its tiles come to more pixels than a page needs.
 FastPathResult DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
     std::uint32_t tileWidth = 0, tileHeight = 0;
     if (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) ||
         !TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight) || tileWidth == 0 || tileHeight == 0 ||
         tileWidth % 16 != 0 || tileHeight % 16 != 0) {
         return FastPathResult::Failed;
-    }
-    if (layout.BytesOf(std::uint64_t{tileWidth} * tileHeight) > kMaxBlockBytes) {
-        return FastPathResult::Refused;
     }
     const tmsize_t rowSize = TIFFTileRowSize(tiff);
     const tmsize_t tileSize = TIFFTileSize(tiff);
@@ -249,15 +273,24 @@ FastPathResult DrawTiff(ByteSource& source, Canvas& canvas, const PlacePicture& 
     const std::unique_ptr<TIFF, TiffCloser> tiff(
         TIFFClientOpenExt("picture", "rm", &client, ReadProc, WriteProc, SeekProc, CloseProc,
                           SizeProc, MapProc, UnmapProc, options.get()));
-    if (!tiff || client.failed) return FastPathResult::Failed;
+    if (!tiff) return ClaimBeyondAPage(source) ? FastPathResult::Refused : FastPathResult::Failed;
 
+    // A claim beyond a page is refused even where libtiff has met an error
+    // in it already (its sizes overflow): no other decoder should try it.
     PageLayout layout;
-    if (!ReadLayout(tiff.get(), layout)) return FastPathResult::Declined;
+    const bool taken = ReadLayout(tiff.get(), layout);
+    std::optional<SampledCanvas> drawing;
+    if (taken) {
+        drawing.emplace(canvas, layout.width, layout.height, place(layout.width, layout.height));
+        if (!drawing->Empty() && !WithinBounds(tiff.get(), layout, *drawing)) {
+            return FastPathResult::Refused;
+        }
+    }
+    if (client.failed) return FastPathResult::Failed;
+    if (!taken) return FastPathResult::Declined;
+    if (drawing->Empty()) return FastPathResult::Drawn;
     const bool tiled = TIFFIsTiled(tiff.get()) != 0;
-
-    SampledCanvas drawing(canvas, layout.width, layout.height, place(layout.width, layout.height));
-    if (drawing.Empty()) return FastPathResult::Drawn;
     const FastPathResult drawn =
-        tiled ? DrawTiles(tiff.get(), layout, drawing) : DrawStrips(tiff.get(), layout, drawing);
+        tiled ? DrawTiles(tiff.get(), layout, *drawing) : DrawStrips(tiff.get(), layout, *drawing);
     return drawn == FastPathResult::Drawn && client.failed ? FastPathResult::Failed : drawn;
 }
