@@ -217,23 +217,18 @@ TEST_F(BadInput, CraftedClaimsEndWithTheirCode) {
     }
 }
 
-// Pages as large as a printer makes them stay well inside every bound: an
-// A0 page at 600 dpi as a CCITT G4 TIFF and as an 8-bit grey PNG.
+// Pages as large as a printer makes them stay well inside every bound.
 TEST_F(BadInput, A0PagesAt600DpiGetTheirThumbnail) {
-    TiffPage g4;
-    g4.kind = TiffPage::BlankG4;
-    g4.width = 19866;
-    g4.height = 28087;
-    WriteFileBytes(Out() + "\\a0-g4.tif", TiffFile({g4}));
-    WriteFileBytes(Out() + "\\a0-grey.png", BlankGreyPng(19866, 28087));
     WriteSettings(Thumbs(), "80x80");
-    for (const char* name : {"a0-g4.tif", "a0-grey.png"}) {
-        SCOPED_TRACE(name);
-        const ProcessResult result = RunThumbnailJob(Out(), name);
+    for (const CraftedFile& page : MakeA0Pages()) {
+        SCOPED_TRACE(page.name);
+        WriteFileBytes(Out() + "\\" + page.name, page.bytes);
+        const ProcessResult result = RunThumbnailJob(Out(), page.name);
         ASSERT_TRUE(result.finished);
         EXPECT_EQ(result.exitCode, 0u) << std::hex << result.exitCode;
-        const std::string stem = std::string(name).substr(0, std::string(name).rfind('.'));
-        const Picture thumbnail = ReadPicture(Thumbs() + "\\" + stem + ".jpg");
+        const std::string name = page.name;
+        const Picture thumbnail =
+            ReadPicture(Thumbs() + "\\" + name.substr(0, name.rfind('.')) + ".jpg");
         ASSERT_EQ(thumbnail.width, 80);
         // White paper, fitted: the middle of the page is white.
         EXPECT_TRUE(Near(thumbnail.At(40, 40), kWhite, 8)) << std::hex << thumbnail.At(40, 40);

@@ -132,3 +132,11 @@ std::vector<CraftedFile> MakeCraftedFiles(const std::string& scratchFolder) {
         {"rle8-top-down.bmp", RunLengthBmpClaim(100, -(1 << 20)), 0x80000001},
     };
 }
+
+std::vector<CraftedFile> MakeA0Pages() {
+    TiffPage g4;
+    g4.kind = TiffPage::BlankG4;
+    g4.width = 19866;
+    g4.height = 28087;
+    return {{"a0-g4.tif", TiffFile({g4}), 0}, {"a0-grey.png", BlankGreyPng(19866, 28087), 0}};
+}
