@@ -1,11 +1,13 @@
-// Random bytes as a JPEG file through the frame header reader and the scan
-// counter: they must end, and never read outside what they were given.
+// Random bytes as a picture file through the claim readers (the JPEG frame
+// header and scan counter, the size in any header, a TIFF page's tags): they
+// must end, and never read outside what they were given.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "picture/ClaimedSize.h"
 #include "picture/JpegClaim.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return n;
     };
     JpegHoldsItsClaim(readAt);
+    PlatformCanHold(readAt);
+    ReadTiffPageClaim(readAt);
     if (CountJpegScanBytes(readAt, UINT64_MAX) > size) __builtin_trap();
     return 0;
 }
