@@ -84,8 +84,8 @@ CanvasRect FitPictureOnCanvas(int sw, int sh, int w, int h);
 //   0x8000007B  a name the file system refuses (wildcards, a trailing ""),
 //               or one that opens a device or pipe, not a disk file (COM1,
 //               com1.PNG, AUX.png, NUL.png): nothing is read from it
-//   0x80000006  CON or CONIN$ under Wine, whose console refuses the open
-//               as an invalid handle (Windows opens it: 0x8000007B)
+//   0x80000006  CON, CON.png or CONIN$ under Wine, whose console refuses
+//               the open as an invalid handle (Windows opens it: 0x8000007B)
 // and when it opened but cannot be decoded:
 //   0x80000001  empty, cut short, damaged, no picture the decoders read, or
 //               a picture whose header claims far more than its data can

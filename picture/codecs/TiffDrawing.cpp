@@ -147,9 +147,6 @@ bool ReadLayout(TIFF* tiff, PageLayout& layout) {
     return true;
 }
 
-// Strips, row by row: a coded strip can only be read from its start, so each
-// strip that holds a row that shows is decoded from its first row down to
-// the last that shows; an uncompressed one is read at the rows themselves.
 // Whether the page's header claims no more than a page needs, from its tags
 // alone: a row or tile no larger than a block may be, and for coded strips
 // rows down to the last that shows within the budget. Weighed before
@@ -184,6 +181,9 @@ bool ClaimBeyondAPage(ByteSource& source) {
            !WithinDecodeBudget(page->width, page->height);
 }
 
+// Strips, row by row: a coded strip can only be read from its start, so each
+// strip that holds a row that shows is decoded from its first row down to
+// the last that shows; an uncompressed one is read at the rows themselves.
 FastPathResult DrawStrips(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
     std::uint32_t rowsPerStrip = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
