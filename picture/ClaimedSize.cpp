@@ -4,7 +4,9 @@
 
 namespace {
 
-std::uint32_t Little16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] | p[1] << 8); }
+std::uint32_t Little16(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0] | p[1] << 8);
+}
 std::uint32_t Big16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] << 8 | p[1]); }
 std::uint32_t Little32(const std::uint8_t* p) { return Little16(p) | Little16(p + 2) << 16; }
 std::uint32_t Big32(const std::uint8_t* p) { return Big16(p) << 16 | Big16(p + 2); }
@@ -28,7 +30,8 @@ std::optional<ClaimedSize> ReadClaimedSize(const ReadAtFn& readAt) {
     if (count >= 24 && std::memcmp(head, "\x89PNG\r\n\x1A\n", 8) == 0) {
         return ClaimedSize{Big32(head + 16), Big32(head + 20)};
     }
-    if (count >= 10 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0)) {
+    if (count >= 10 &&
+        (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0)) {
         return ClaimedSize{Little16(head + 6), Little16(head + 8)};
     }
     if (count >= 2 && head[0] == 'B' && head[1] == 'M') return BmpSize(head, count);
@@ -78,13 +81,26 @@ std::optional<TiffPageClaim> ReadTiffPageClaim(const ReadAtFn& readAt) {
             value = readAt(u32(entry + 8), first, 2) == 2 ? u16(first) : 0;
         }
         switch (u16(entry)) {
-            case 256: page.width = value; break;
-            case 257: page.height = value; break;
-            case 258: bits = value; break;
-            case 277: samples = value; break;
-            case 322: page.tileWidth = value; break;
-            case 323: page.tileHeight = value; break;
-            default: break;
+            case 256:
+                page.width = value;
+                break;
+            case 257:
+                page.height = value;
+                break;
+            case 258:
+                bits = value;
+                break;
+            case 277:
+                samples = value;
+                break;
+            case 322:
+                page.tileWidth = value;
+                break;
+            case 323:
+                page.tileHeight = value;
+                break;
+            default:
+                break;
         }
     }
     if (page.width == 0 || page.height == 0) return std::nullopt;

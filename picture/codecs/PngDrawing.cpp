@@ -41,7 +41,8 @@ public:
     bool Read(std::uint8_t* into, std::size_t length) {
         while (length > 0) {
             if (position_ >= kSignatureSize && chunkLeft_ == 0 && !EnterChunk()) return false;
-            std::uint64_t part = position_ < kSignatureSize ? kSignatureSize - position_ : chunkLeft_;
+            std::uint64_t part =
+                position_ < kSignatureSize ? kSignatureSize - position_ : chunkLeft_;
             if (part > length) part = length;
             const std::size_t n = source_.ReadAt(position_, into, static_cast<std::size_t>(part));
             if (n != part) return false;

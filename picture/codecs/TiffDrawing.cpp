@@ -236,7 +236,8 @@ FastPathResult DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& dr
         std::size_t c = 0;
         while (c < columns.size()) {
             const std::uint32_t left = columns[c] / tileWidth * tileWidth;
-            decodedPixels += std::uint64_t{tileWidth} * static_cast<std::uint64_t>(needed / rowSize);
+            decodedPixels +=
+                std::uint64_t{tileWidth} * static_cast<std::uint64_t>(needed / rowSize);
             if (decodedPixels > kMaxDecodedPixels) return FastPathResult::Refused;
             const ttile_t index = TIFFComputeTile(tiff, left, top, 0, 0);
             if (TIFFReadEncodedTile(tiff, index, tile.data(), needed) != needed) {

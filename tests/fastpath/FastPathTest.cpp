@@ -446,8 +446,9 @@ std::vector<std::uint8_t> Chunk(const char* type, const std::vector<std::uint8_t
     std::copy(type, type + 4, chunk.begin() + 4);
     chunk.insert(chunk.end(), data.begin(), data.end());
     chunk.resize(chunk.size() + 4);
-    PutBigEndian(chunk, chunk.size() - 4,
-                 static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, static_cast<uInt>(data.size() + 4))));
+    PutBigEndian(
+        chunk, chunk.size() - 4,
+        static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, static_cast<uInt>(data.size() + 4))));
     return chunk;
 }
 
@@ -523,7 +524,8 @@ TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
         EXPECT_EQ(DrawThroughFastPath(source, canvas, [&](int, int) { return whole; }).result,
                   c.result);
         if (c.result == FastPathResult::Drawn) {
-            EXPECT_EQ(FirstDifference(canvas, ExpectedCanvas(16, 16, whole, 64, 64, Grey(grey))), "");
+            EXPECT_EQ(FirstDifference(canvas, ExpectedCanvas(16, 16, whole, 64, 64, Grey(grey))),
+                      "");
         }
     }
 }

@@ -295,8 +295,8 @@ TEST(ClaimedSize, ReadFromEachHeader) {
     const std::string gif = "GIF89a" + Le16(640) + Le16(480) + std::string(20, '\0');
     const std::string bmp = "BM" + std::string(12, '\0') + Le32(40) + Le32(300) +
                             Le32(static_cast<std::uint32_t>(-200)) + std::string(30, '\0');
-    const std::string core = "BM" + std::string(12, '\0') + Le32(12) + Le16(9) + Le16(7) +
-                             std::string(10, '\0');
+    const std::string core =
+        "BM" + std::string(12, '\0') + Le32(12) + Le16(9) + Le16(7) + std::string(10, '\0');
     // A first page behind another entry: ImageWidth as SHORT, ImageLength as LONG.
     const std::string tiff = std::string("II*\0\x08\0\0\0", 8) + Le16(3) + Le16(254) + Le16(4) +
                              Le32(1) + Le32(0) + Le16(256) + Le16(3) + Le32(1) + Le32(5000) +
@@ -311,12 +311,9 @@ TEST(ClaimedSize, ReadFromEachHeader) {
         std::uint64_t height;
     };
     const Case cases[] = {
-        {"PNG", png, 70000, 3},
-        {"GIF screen", gif, 640, 480},
-        {"BMP, top-down", bmp, 300, 200},
-        {"BMP core header", core, 9, 7},
-        {"TIFF", tiff, 5000, 70000},
-        {"TIFF, big-endian", bigEndian, 10, 20},
+        {"PNG", png, 70000, 3},           {"GIF screen", gif, 640, 480},
+        {"BMP, top-down", bmp, 300, 200}, {"BMP core header", core, 9, 7},
+        {"TIFF", tiff, 5000, 70000},      {"TIFF, big-endian", bigEndian, 10, 20},
         {"JPEG", kJpegStart, 640, 480},
     };
     for (const Case& c : cases) {

@@ -204,7 +204,8 @@ TEST_F(BadInput, CraftedClaimsEndWithTheirCode) {
     for (const CraftedFile& c : files) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(Out() + "\\" + c.name, c.bytes);
-        const ProcessResult result = RunThumbrix("/FOLDER=" + Out() + " /FILES=" + c.name, "", 30000);
+        const ProcessResult result =
+            RunThumbrix("/FOLDER=" + Out() + " /FILES=" + c.name, "", 30000);
         ASSERT_TRUE(result.started);
         ASSERT_TRUE(result.finished) << "still running after 30 s";
         EXPECT_EQ(result.exitCode, c.exitCode) << std::hex << result.exitCode;

@@ -34,7 +34,7 @@ std::string WithChunks(const std::string& png, const std::string& chunks) {
 std::string TiledTiffClaim(std::uint32_t width, std::uint32_t height, std::uint32_t tile) {
     std::string out("II*\0\x08\0\0\0", 8);
     const std::uint32_t entries[][4] = {
-        {256, 4, 1, width}, {257, 4, 1, height}, {258, 3, 1, 8},   {259, 3, 1, 1},
+        {256, 4, 1, width}, {257, 4, 1, height}, {258, 3, 1, 8},    {259, 3, 1, 1},
         {262, 3, 1, 2},     {277, 3, 1, 3},      {322, 4, 1, tile}, {323, 4, 1, tile},
         {324, 4, 1, 200},   {325, 4, 1, 16},
     };
@@ -63,7 +63,7 @@ std::string RunLengthBmpClaim(std::int32_t width, std::int32_t height) {
     std::string bytes = BmpFile(bmp);
     PutLittleEndian(bytes, 18, static_cast<std::uint32_t>(width), 4);
     PutLittleEndian(bytes, 22, static_cast<std::uint32_t>(height), 4);
-    PutLittleEndian(bytes, 30, 1, 4);  // BI_RLE8
+    PutLittleEndian(bytes, 30, 1, 4);                  // BI_RLE8
     for (int i = 0; i < 32; ++i) bytes += "\xFF\x01";  // runs of 255 pixels
     return bytes + std::string("\0\1", 2);             // end of bitmap
 }
@@ -94,7 +94,8 @@ std::vector<CraftedFile> MakeCraftedFiles(const std::string& scratchFolder) {
     for (int i = 0; i < 4200; ++i) comments += std::string("\xFF\xFE\x00\x03c", 5);
     std::string texts;
     for (int i = 0; i < 200000; ++i) texts += PngChunk("tEXt", std::string("Comment\0", 8) + "t");
-    const std::string inflating = std::string("Comment\0\0", 9) + ZlibOfZeros(std::uint64_t{1} << 30);
+    const std::string inflating =
+        std::string("Comment\0\0", 9) + ZlibOfZeros(std::uint64_t{1} << 30);
     TiffPage wideRows;
     wideRows.kind = TiffPage::BlankG4;
     wideRows.width = 1 << 22;
@@ -104,8 +105,8 @@ std::vector<CraftedFile> MakeCraftedFiles(const std::string& scratchFolder) {
     std::string wideRgb = TiffFile({rgb});
     // The width and length entries, first in the page's directory behind
     // the strip: tall enough that rows show on the canvas.
-    const std::size_t directory = static_cast<unsigned char>(wideRgb[4]) |
-                                  static_cast<unsigned char>(wideRgb[5]) << 8;
+    const std::size_t directory =
+        static_cast<unsigned char>(wideRgb[4]) | static_cast<unsigned char>(wideRgb[5]) << 8;
     PutLittleEndian(wideRgb, directory + 2 + 8, 0x7FFFFFFF, 4);
     PutLittleEndian(wideRgb, directory + 2 + 12 + 8, 0x7FFFFFFF / 64, 4);
     PutLittleEndian(wideRgb, directory + 2 + 7 * 12 + 8, 0x7FFFFFFF / 64, 4);  // one strip
@@ -126,8 +127,8 @@ std::vector<CraftedFile> MakeCraftedFiles(const std::string& scratchFolder) {
         {"png-huge-chunk.png",
          PngClaim(40, 30, 2, false, 0, std::string("\x7F\xFF\xFF\xF0prVt", 8)).substr(0, 57),
          0x80000001},
-        {"gif-65535.gif", GifFile(65535, 65535, {0xFFFFFF, 0}, {{std::vector<std::uint8_t>(1200), 0}}),
-         0x80000001},
+        {"gif-65535.gif",
+         GifFile(65535, 65535, {0xFFFFFF, 0}, {{std::vector<std::uint8_t>(1200), 0}}), 0x80000001},
         {"rle8-30000.bmp", RunLengthBmpClaim(30000, 30000), 0x80000001},
         {"rle8-top-down.bmp", RunLengthBmpClaim(100, -(1 << 20)), 0x80000001},
     };

@@ -433,7 +433,8 @@ std::uint32_t Crc32(const std::string& bytes) {
         return t;
     }();
     std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
+    for (const char byte : bytes)
+        crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 
@@ -461,8 +462,9 @@ public:
         PutLiteral(deflate_, value);
         std::uint64_t left = count - 1;
         while (left >= 3) {
-            const int length = left > 258 + 2 ? 258 : left > 258 ? static_cast<int>(left) - 3
-                                                                  : static_cast<int>(left);
+            const int length = left > 258 + 2 ? 258
+                               : left > 258   ? static_cast<int>(left) - 3
+                                              : static_cast<int>(left);
             PutRepeat(deflate_, length);
             left -= static_cast<std::uint64_t>(length);
         }
