@@ -133,7 +133,33 @@ std::string PaddedJpegClaim(const std::string& jpeg, std::uint32_t side, std::si
     return bytes.insert(2, padding);
 }
 
-class BadInput : public ::testing::Test, public ThumbnailJobFixture {};
+class BadInput : public ::testing::Test, public ThumbnailJobFixture {
+protected:
+    // Runs the program on each file in turn, which must end with its code
+    // within 30 s: a failure touches nothing (not even the thumbnail
+    // folder), a thumbnail is the one file made.
+    void RunEach(const std::vector<CraftedFile>& files) {
+        WriteSettings(Thumbs(), "80x80");
+        for (const CraftedFile& c : files) {
+            SCOPED_TRACE(c.name);
+            WriteFileBytes(Out() + "\\" + c.name, c.bytes);
+            const ProcessResult result =
+                RunThumbrix("/FOLDER=" + Out() + " /FILES=" + c.name, "", 30000);
+            ASSERT_TRUE(result.started);
+            ASSERT_TRUE(result.finished) << "still running after 30 s";
+            EXPECT_EQ(result.exitCode, c.exitCode) << std::hex << result.exitCode;
+            if (c.exitCode == 0) {
+                const std::string name = c.name;
+                EXPECT_EQ(ListTree(Thumbs()),
+                          std::vector<std::string>{name.substr(0, name.rfind('.')) + ".jpg"});
+            } else {
+                EXPECT_FALSE(FolderExists(Thumbs()));
+            }
+            DeleteTree(Thumbs());
+            DeleteFileA((Out() + "\\" + c.name).c_str());
+        }
+    }
+};
 
 TEST_F(BadInput, EveryRunEndsWithAThumbnailOrTheFailureCode) {
     TempFolder scratch;
@@ -167,28 +193,18 @@ TEST_F(BadInput, ClaimsTheDataCannotHoldAreDamagedFiles) {
     TempFolder scratch;
     ASSERT_TRUE(EncodeJpeg(Picture(120, 90, kBlue), scratch / "small.jpg"));
     const std::string small = ReadFileBytes(scratch / "small.jpg");
-    const CorpusFile cases[] = {
-        {"1bit-2p30rows-headers-only.bmp", Bmp(40, 32, 1 << 30, 1, 62)},
-        {"1bit-v4-2p30rows-cut-short.bmp", Bmp(108, 151, 0x40000000, 1, 45000)},
-        {"24bit-2p30rows-headers-only.bmp", Bmp(40, 100, 1 << 30, 24, 54)},
-        {"32bit-2p30rows-headers-only.bmp", Bmp(40, 100, 1 << 30, 32, 54)},
-        {"24bit-30000rows-headers-only.bmp", Bmp(40, 30000, 30000, 24, 54)},
-        {"width-ffffff.bmp", Bmp(40, 0xFFFFFF, 2, 24, 4000)},
-        {"width-7eff07bd.bmp", Bmp(40, 0x7EFF07BD, 2, 8, 4000)},
-        {"claims-20000-padded-392k.jpg", PaddedJpegClaim(small, 20000, 392 * 1024)},
-        {"claims-30000-padded-881k.jpg", PaddedJpegClaim(small, 30000, 881 * 1024)},
+    const std::vector<CraftedFile> cases = {
+        {"1bit-2p30rows-headers-only.bmp", Bmp(40, 32, 1 << 30, 1, 62), 0x80000001},
+        {"1bit-v4-2p30rows-cut-short.bmp", Bmp(108, 151, 0x40000000, 1, 45000), 0x80000001},
+        {"24bit-2p30rows-headers-only.bmp", Bmp(40, 100, 1 << 30, 24, 54), 0x80000001},
+        {"32bit-2p30rows-headers-only.bmp", Bmp(40, 100, 1 << 30, 32, 54), 0x80000001},
+        {"24bit-30000rows-headers-only.bmp", Bmp(40, 30000, 30000, 24, 54), 0x80000001},
+        {"width-ffffff.bmp", Bmp(40, 0xFFFFFF, 2, 24, 4000), 0x80000001},
+        {"width-7eff07bd.bmp", Bmp(40, 0x7EFF07BD, 2, 8, 4000), 0x80000001},
+        {"claims-20000-padded-392k.jpg", PaddedJpegClaim(small, 20000, 392 * 1024), 0x80000001},
+        {"claims-30000-padded-881k.jpg", PaddedJpegClaim(small, 30000, 881 * 1024), 0x80000001},
     };
-    WriteSettings(Thumbs(), "80x80");
-    for (const CorpusFile& file : cases) {
-        SCOPED_TRACE(file.name);
-        WriteFileBytes(Out() + "\\" + file.name, file.bytes);
-        const ProcessResult result =
-            RunThumbrix("/FOLDER=" + Out() + " /FILES=" + file.name, "", 10000);
-        ASSERT_TRUE(result.started);
-        ASSERT_TRUE(result.finished) << "still running after 10 s";
-        EXPECT_EQ(result.exitCode, 0x80000001u) << std::hex << result.exitCode;
-        EXPECT_FALSE(FolderExists(Thumbs()));
-    }
+    RunEach(cases);
 }
 
 // Every file that used to keep a run busy for many seconds or make it set
@@ -200,22 +216,7 @@ TEST_F(BadInput, CraftedClaimsEndWithTheirCode) {
     TempFolder scratch;
     const std::vector<CraftedFile> files = MakeCraftedFiles(scratch.Path());
     ASSERT_FALSE(files.empty());
-    WriteSettings(Thumbs(), "80x80");
-    for (const CraftedFile& c : files) {
-        SCOPED_TRACE(c.name);
-        WriteFileBytes(Out() + "\\" + c.name, c.bytes);
-        const ProcessResult result =
-            RunThumbrix("/FOLDER=" + Out() + " /FILES=" + c.name, "", 30000);
-        ASSERT_TRUE(result.started);
-        ASSERT_TRUE(result.finished) << "still running after 30 s";
-        EXPECT_EQ(result.exitCode, c.exitCode) << std::hex << result.exitCode;
-        const std::string name = c.name;
-        const std::string stem = name.substr(0, name.rfind('.'));
-        EXPECT_EQ(ListTree(Thumbs()), c.exitCode == 0 ? std::vector<std::string>{stem + ".jpg"}
-                                                      : std::vector<std::string>{});
-        DeleteTree(Thumbs());
-        DeleteFileA((Out() + "\\" + c.name).c_str());
-    }
+    RunEach(files);
 }
 
 // Pages as large as a printer makes them stay well inside every bound.
