@@ -54,16 +54,18 @@ bool CThumbrixApp::InitInstance() {
             // cannot have them goes on without.
             LimitProcessMemory(kThumbnailRunMemory);
             StartWatchdog(kThumbnailRunMilliseconds, kTimedOutExitCode);
-            if (const std::optional<std::uint32_t> cause =
+            // A source that cannot be loaded ends the run with its own code;
+            // the job has then done nothing else.
+            if (const std::optional<LoadFailure> failure =
                     RunThumbnailJob(options.outputFolder, options.outputFiles.front())) {
-                // A source that cannot be loaded ends the run at once with its
-                // own code: none of the normal end steps, no OleUninitialize.
-                ExitProcess(LoadFailureExitCode(*cause));
+                exitCode_ = static_cast<int>(LoadFailureExitCode(failure->cause));
             }
             break;
     }
     return false;
 }
+
+int CThumbrixApp::ExitInstance() { return exitCode_; }
 
 void CThumbrixApp::InstallPlugin(const CommandLineOptions& options) {
     RunInstallMode(port_, options.pluginName, options.printerName);

@@ -11,8 +11,10 @@ public:
 
 protected:
     bool InitInstance() override;
+    int ExitInstance() override;
 
 private:
     // Connected only while the install or remove mode runs.
     PortObject port_;
+    int exitCode_ = 0;
 };

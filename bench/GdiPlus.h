@@ -1,29 +1,12 @@
 #pragma once
-// The picture library for the benchmark's programs: the program's own
-// GDI+ start-up held for one scope, and files decoded from 8-bit paths.
+// The picture library for the benchmark's programs: files decoded from 8-bit
+// paths, with the program's own GDI+ start-up (GdiPlusSession).
 
 #include <string>
 
 #include "picture/GdiPlus.h"
 #include "picture/GdiPlusHandles.h"
-#include "picture/ImagePlatform.h"
 #include "windows/WideText.h"
-
-class GdiPlusSession {
-public:
-    GdiPlusSession() {
-        ImagePlatform::AddUser();
-        started_ = ImagePlatform::Start();
-    }
-    ~GdiPlusSession() { ImagePlatform::RemoveUser(); }
-    GdiPlusSession(const GdiPlusSession&) = delete;
-    GdiPlusSession& operator=(const GdiPlusSession&) = delete;
-
-    bool Started() const { return started_; }
-
-private:
-    bool started_ = false;
-};
 
 // The 8-bit path in the wide form the decoders take.
 inline std::wstring WidePath(const char* path) {

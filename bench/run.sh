@@ -14,8 +14,6 @@
 #   RUNS=9            timed runs of each program per input (after one warm-up run)
 #   THUMBRIX_EXE=...  the Thumbrix.exe to measure (default: this tree's win64 build)
 #   INPUTS="a b"      only these inputs (file names in build/bench/inputs)
-#   PROBES="rows ..."  also BenchProbe.exe in these modes (see probe/Probe.cpp), each a
-#                     column after the peers: what a way of making the thumbnail would give
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${THUMBRIX_BUILD_DIR:-$root/build}
@@ -67,15 +65,6 @@ run_vips() {
 }
 export -f "${programs[@]/#/run_}" windows_path
 export wine bin work convert
-extras=()
-for mode in ${PROBES:-}; do
-    extras+=("probe-$mode")
-    eval "run_probe-$mode() { \"\$wine\" \"\$bin/BenchProbe.exe\" $mode \"\$(windows_path \"\$work/inputs/\$1\")\" \"\$(windows_path \"\$work/out/probe.jpg\")\"; }"
-    export -f "run_probe-$mode"
-done
-programs+=("${extras[@]}")
-extra_heads=$(for extra in "${extras[@]}"; do printf ' Probe %s |' "${extra#probe-}"; done)
-extra_rule=$(for _ in "${extras[@]}"; do printf -- '--:|'; done)
 
 # measure PROGRAM INPUT: one run; appends "wall-ms cpu-ms max-rss-kB" to
 # samples/PROGRAM.INPUT, or "failed". CPU time is user plus system time of the
@@ -152,8 +141,8 @@ cells() {
     echo
     echo "Wall time in ms:"
     echo
-    echo "| Input | Decoded as | Thumbrix | Decode-only | Empty program | convert | gm convert | vipsthumbnail |$extra_heads Thumbrix ÷ decode-only | Thumbrix ÷ fastest peer |"
-    echo "|---|---|--:|--:|--:|--:|--:|--:|$extra_rule--:|--:|"
+    echo "| Input | Decoded as | Thumbrix | Decode-only | Empty program | convert | gm convert | vipsthumbnail | Thumbrix ÷ decode-only | Thumbrix ÷ fastest peer |"
+    echo "|---|---|--:|--:|--:|--:|--:|--:|--:|--:|"
     for input in "${inputs[@]}"; do
         read -r width height depth <"$work/samples/info-$input"
         thumbrix_ms=$(median 1 thumbrix "$input")
@@ -161,21 +150,21 @@ cells() {
         fastest=$(for p in convert gm vips; do median 1 "$p" "$input"; done | sort -n | awk 'NR == 1')
         note=
         [ -f "$work/samples/made-$input" ] || note=" (no thumbnail)"
-        echo "| $input | ${width}×${height}, ${depth}-bit | ${thumbrix_ms:-–}$note |$(cells 1 "$input" decode empty convert gm vips "${extras[@]}") $(ratio "$thumbrix_ms" "$decode_ms") | $(ratio "$thumbrix_ms" "$fastest") |"
+        echo "| $input | ${width}×${height}, ${depth}-bit | ${thumbrix_ms:-–}$note |$(cells 1 "$input" decode empty convert gm vips) $(ratio "$thumbrix_ms" "$decode_ms") | $(ratio "$thumbrix_ms" "$fastest") |"
     done
     echo
     echo "CPU time (user + system) in ms; a program that works on both cores can spend more than its wall time; the last column compares the least CPU time of each, the least disturbed runs:"
     echo
-    echo "| Input | Thumbrix | Decode-only | Empty program | convert | gm convert | vipsthumbnail |$extra_heads Thumbrix ÷ decode-only | the same, least |"
-    echo "|---|--:|--:|--:|--:|--:|--:|$extra_rule--:|--:|"
+    echo "| Input | Thumbrix | Decode-only | Empty program | convert | gm convert | vipsthumbnail | Thumbrix ÷ decode-only | the same, least |"
+    echo "|---|--:|--:|--:|--:|--:|--:|--:|--:|"
     for input in "${inputs[@]}"; do
-        echo "| $input |$(cells 2 "$input" thumbrix decode empty convert gm vips "${extras[@]}") $(ratio "$(median 2 thumbrix "$input")" "$(median 2 decode "$input")") | $(ratio "$(least 2 thumbrix "$input")" "$(least 2 decode "$input")") |"
+        echo "| $input |$(cells 2 "$input" thumbrix decode empty convert gm vips) $(ratio "$(median 2 thumbrix "$input")" "$(median 2 decode "$input")") | $(ratio "$(least 2 thumbrix "$input")" "$(least 2 decode "$input")") |"
     done
     echo
     echo "Peak memory (maximum resident set) in MiB; the decoded page is width × height × bits ÷ 8:"
     echo
-    echo "| Input | Decoded page | Thumbrix | Decode-only | Empty program | convert | gm convert | vipsthumbnail |$extra_heads Thumbrix − decode-only |"
-    echo "|---|--:|--:|--:|--:|--:|--:|--:|$extra_rule--:|"
+    echo "| Input | Decoded page | Thumbrix | Decode-only | Empty program | convert | gm convert | vipsthumbnail | Thumbrix − decode-only |"
+    echo "|---|--:|--:|--:|--:|--:|--:|--:|--:|"
     for input in "${inputs[@]}"; do
         read -r width height depth <"$work/samples/info-$input"
         page=$(awk -v w="$width" -v h="$height" -v d="$depth" 'BEGIN { printf "%.0f", w * h * d / 8 / 1048576 }')
@@ -183,7 +172,7 @@ cells() {
         decode_kb=$(median 3 decode "$input")
         extra=–
         [ -n "$thumbrix_kb" ] && [ -n "$decode_kb" ] && extra=$(mib $((thumbrix_kb - decode_kb)))
-        echo "| $input | $page |$(cells 3 "$input" thumbrix decode empty convert gm vips "${extras[@]}") $extra |"
+        echo "| $input | $page |$(cells 3 "$input" thumbrix decode empty convert gm vips) $extra |"
     done
 } >"$work/results.md"
 cat "$work/results.md"

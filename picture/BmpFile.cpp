@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "picture/ByteOrder.h"
 #include "picture/JpegClaim.h"
 
 namespace {
-
-std::uint32_t Read16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] | p[1] << 8); }
-
-std::uint32_t Read32(const std::uint8_t* p) {
-    return Read16(p) | static_cast<std::uint32_t>(Read16(p + 2)) << 16;
-}
 
 std::optional<PixelLayout> LayoutOfDepth(std::uint32_t bitCount) {
     switch (bitCount) {
@@ -70,13 +65,13 @@ std::optional<BmpRows> PlainBmpRows(const std::uint8_t* headers, std::size_t cou
                                     std::uint64_t fileSize) {
     if (count < kBmpHeadersSize || headers[0] != 'B' || headers[1] != 'M') return std::nullopt;
     const std::uint8_t* info = headers + 14;
-    const std::uint32_t headerSize = Read32(info);
-    const auto width = static_cast<std::int32_t>(Read32(info + 4));
-    const auto height = static_cast<std::int32_t>(Read32(info + 8));
-    const std::uint32_t planes = Read16(info + 12);
-    const std::uint32_t bitCount = Read16(info + 14);
-    const std::uint32_t compression = Read32(info + 16);
-    const std::uint32_t colorsUsed = Read32(info + 32);
+    const std::uint32_t headerSize = Little32(info);
+    const auto width = static_cast<std::int32_t>(Little32(info + 4));
+    const auto height = static_cast<std::int32_t>(Little32(info + 8));
+    const std::uint32_t planes = Little16(info + 12);
+    const std::uint32_t bitCount = Little16(info + 14);
+    const std::uint32_t compression = Little32(info + 16);
+    const std::uint32_t colorsUsed = Little32(info + 32);
     const std::optional<PixelLayout> layout = LayoutOfDepth(bitCount);
     if ((headerSize != kInfoHeader && headerSize != kV4Header && headerSize != kV5Header) ||
         width <= 0 || height == 0 || height == INT32_MIN || planes != 1 ||
@@ -98,7 +93,7 @@ std::optional<BmpRows> PlainBmpRows(const std::uint8_t* headers, std::size_t cou
         rows.colorCount = colorsUsed == 0 ? full : colorsUsed;
     }
     rows.colorTableOffset = 14 + static_cast<std::uint64_t>(headerSize);
-    rows.pixelOffset = Read32(headers + 10);
+    rows.pixelOffset = Little32(headers + 10);
     // The table lies between the headers and the pixels, and every row is
     // there (stride and height below 2^31 each: no overflow).
     if (rows.pixelOffset < rows.colorTableOffset + 4 * std::uint64_t{rows.colorCount} ||
@@ -112,20 +107,20 @@ std::optional<BmpRows> PlainBmpRows(const std::uint8_t* headers, std::size_t cou
 BmpClaim WeighBmpClaim(const std::uint8_t* headers, std::size_t count, std::uint64_t fileSize) {
     if (count < 14 + 4 || headers[0] != 'B' || headers[1] != 'M') return BmpClaim::NotWeighed;
     const std::uint8_t* info = headers + 14;
-    const std::uint32_t headerSize = Read32(info);
+    const std::uint32_t headerSize = Little32(info);
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::uint32_t bitCount = 0;
     std::uint32_t compression = kUncompressed;
     if (headerSize == kCoreHeader && count >= 14 + kCoreHeader) {
-        width = Read16(info + 4);
-        height = Read16(info + 6);
-        bitCount = Read16(info + 10);
+        width = Little16(info + 4);
+        height = Little16(info + 6);
+        bitCount = Little16(info + 10);
     } else if (headerSize >= 20 && count >= 14 + 20) {
-        width = static_cast<std::int32_t>(Read32(info + 4));
-        height = static_cast<std::int32_t>(Read32(info + 8));
-        bitCount = Read16(info + 14);
-        compression = Read32(info + 16);
+        width = static_cast<std::int32_t>(Little32(info + 4));
+        height = static_cast<std::int32_t>(Little32(info + 8));
+        bitCount = Little16(info + 14);
+        compression = Little32(info + 16);
     } else {
         return BmpClaim::NotWeighed;
     }
@@ -163,6 +158,6 @@ BmpClaim WeighBmpClaim(const std::uint8_t* headers, std::size_t count, std::uint
 
 std::vector<std::uint32_t> BmpColorTable(const std::uint8_t* entries, std::uint32_t count) {
     std::vector<std::uint32_t> table(count);
-    for (std::uint32_t i = 0; i < count; ++i) table[i] = Read32(entries + 4 * i) & 0x00FFFFFFu;
+    for (std::uint32_t i = 0; i < count; ++i) table[i] = Little32(entries + 4 * i) & 0x00FFFFFFu;
     return table;
 }

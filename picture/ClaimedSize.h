@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "picture/JpegClaim.h"
+#include "picture/ByteSource.h"
 
 struct ClaimedSize {
     std::uint64_t width = 0;
@@ -17,26 +17,16 @@ struct ClaimedSize {
 };
 
 // Pixels the platform's decoder may hold: 2^26, a bitmap of 256 MiB, room
-// for an A4 page at 600 dpi (34.8 million pixels) and for an A3 page at
-// 300 dpi; the pages larger than that are the fast decoders' own.
+// for an A4 page at 600 dpi (34.8 million pixels); an A3 page at 600 dpi
+// (69.6 million) is the first of the paper sizes refused. Larger pages are
+// the fast decoders' own.
 constexpr std::uint64_t kMaxPlatformPixels = std::uint64_t{1} << 26;
 
 // The width and height in the header of a PNG, GIF (its logical screen),
 // JPEG (its first frame), BMP or TIFF (its first page) file; nothing for
 // other files or a header that breaks off.
-std::optional<ClaimedSize> ReadClaimedSize(const ReadAtFn& readAt);
-
-// The first page of a TIFF file as its tags claim it: sizes, bits a pixel
-// (bits a sample times samples), and its tile size (0 for strips).
-struct TiffPageClaim {
-    std::uint64_t width = 0;
-    std::uint64_t height = 0;
-    std::uint64_t bitsPerPixel = 0;
-    std::uint32_t tileWidth = 0;
-    std::uint32_t tileHeight = 0;
-};
-std::optional<TiffPageClaim> ReadTiffPageClaim(const ReadAtFn& readAt);
+std::optional<ClaimedSize> ReadClaimedSize(ByteSource& file);
 
 // False when the file claims more pixels than the platform's decoder may
 // hold; true for any file whose claim cannot be read.
-bool PlatformCanHold(const ReadAtFn& readAt);
+bool PlatformCanHold(ByteSource& file);

@@ -2,6 +2,15 @@
 
 using namespace Gdiplus;
 
+GdiPlusSession::GdiPlusSession() {
+    const GdiplusStartupInput input;
+    started_ = GdiplusStartup(&token_, &input, nullptr) == Ok;
+}
+
+GdiPlusSession::~GdiPlusSession() {
+    if (started_) GdiplusShutdown(token_);
+}
+
 LockedPixels::LockedPixels(GpBitmap* bitmap, const GpRect& rect, PixelFormat format)
     : bitmap_(bitmap),
       data_(),

@@ -1,9 +1,26 @@
 #pragma once
-// Owners for GDI+ objects: a decoded or wrapped image, and a lock on a
+// Owners for GDI+: the platform's start-up, a decoded image, and a lock on a
 // bitmap's pixels.
 
 #include "picture/GdiPlus.h"
 #include "windows/Win32Handles.h"
+
+// GDI+ started for one scope. Only the pages that the platform decodes
+// start it: it loads gdiplus.dll and sets up its own state first.
+class GdiPlusSession {
+public:
+    GdiPlusSession();
+    ~GdiPlusSession();
+    GdiPlusSession(const GdiPlusSession&) = delete;
+    GdiPlusSession& operator=(const GdiPlusSession&) = delete;
+
+    // On failure GetLastError says why.
+    bool Started() const { return started_; }
+
+private:
+    ULONG_PTR token_ = 0;
+    bool started_ = false;
+};
 
 using UniqueGpImage =
     UniqueHandle<ClosedBy<Gdiplus::GpImage*, Gdiplus::DllExports::GdipDisposeImage>>;

@@ -1,7 +1,5 @@
 #include "picture/JpegClaim.h"
 
-#include <vector>
-
 namespace {
 
 bool IsFrameHeader(std::uint8_t marker) {
@@ -17,36 +15,17 @@ constexpr std::uint8_t kStartOfImage = 0xD8;
 constexpr std::uint8_t kEndOfImage = 0xD9;
 constexpr std::uint8_t kStartOfScan = 0xDA;
 
-// The file read forward in blocks, so that the scans can be walked byte by
-// byte without a read for each.
-class ForwardReader {
-public:
-    explicit ForwardReader(const ReadAtFn& readAt) : readAt_(readAt), block_(kBlockSize) {}
-
-    // False past the end of the file.
-    bool At(std::uint64_t offset, std::uint8_t& byte) {
-        if (offset < start_ || offset - start_ >= filled_) {
-            start_ = offset;
-            filled_ = readAt_(offset, block_.data(), block_.size());
-            if (filled_ == 0) return false;
-        }
-        byte = block_[static_cast<std::size_t>(offset - start_)];
-        return true;
-    }
-
-private:
-    static constexpr std::size_t kBlockSize = 64 * 1024;
-    const ReadAtFn& readAt_;
-    std::vector<std::uint8_t> block_;
-    std::uint64_t start_ = 0;
-    std::size_t filled_ = 0;
-};
+// One byte at offset; false past the end of the file. The scans are walked
+// byte by byte, so the file comes through a buffered source.
+bool At(ByteSource& file, std::uint64_t offset, std::uint8_t& byte) {
+    return file.ReadAt(offset, &byte, 1) == 1;
+}
 
 // The segment's length field (which counts itself), or 0 where there is none.
-unsigned SegmentLength(ForwardReader& file, std::uint64_t offset) {
+unsigned SegmentLength(ByteSource& file, std::uint64_t offset) {
     std::uint8_t high = 0;
     std::uint8_t low = 0;
-    if (!file.At(offset, high) || !file.At(offset + 1, low)) return 0;
+    if (!At(file, offset, high) || !At(file, offset + 1, low)) return 0;
     const unsigned length = static_cast<unsigned>(high << 8 | low);
     return length < 2 ? 0 : length;
 }
@@ -55,14 +34,14 @@ unsigned SegmentLength(ForwardReader& file, std::uint64_t offset) {
 // bytes before it are passed over as junk, and so are 0xFF fill bytes and a
 // stuffed 0xFF 0x00. offset is left behind the marker's code; false at the
 // end of the file.
-bool NextMarker(ForwardReader& file, std::uint64_t& offset, std::uint8_t& marker) {
+bool NextMarker(ByteSource& file, std::uint64_t& offset, std::uint8_t& marker) {
     std::uint8_t byte = 0;
     for (;;) {
         do {
-            if (!file.At(offset++, byte)) return false;
+            if (!At(file, offset++, byte)) return false;
         } while (byte != 0xFF);
         do {
-            if (!file.At(offset++, byte)) return false;
+            if (!At(file, offset++, byte)) return false;
         } while (byte == 0xFF);
         if (byte != 0x00) {
             marker = byte;
@@ -73,11 +52,10 @@ bool NextMarker(ForwardReader& file, std::uint64_t& offset, std::uint8_t& marker
 
 }  // namespace
 
-JpegFrameSearch FindJpegFrame(const ReadAtFn& readAt, JpegFrameSize& frame) {
-    ForwardReader file(readAt);
+JpegFrameSearch FindJpegFrame(ByteSource& file, JpegFrameSize& frame) {
     std::uint8_t first = 0;
     std::uint8_t second = 0;
-    if (!file.At(0, first) || !file.At(1, second) || first != 0xFF || second != kStartOfImage) {
+    if (!At(file, 0, first) || !At(file, 1, second) || first != 0xFF || second != kStartOfImage) {
         return JpegFrameSearch::NotFound;
     }
     std::uint64_t offset = 2;
@@ -94,7 +72,7 @@ JpegFrameSearch FindJpegFrame(const ReadAtFn& readAt, JpegFrameSize& frame) {
             // Length, precision, then height and width.
             std::uint8_t size[4];
             for (int i = 0; i < 4; ++i) {
-                if (!file.At(offset + 3 + i, size[i])) return JpegFrameSearch::NotFound;
+                if (!At(file, offset + 3 + i, size[i])) return JpegFrameSearch::NotFound;
             }
             frame = JpegFrameSize{static_cast<std::uint32_t>(size[2] << 8 | size[3]),
                                   static_cast<std::uint32_t>(size[0] << 8 | size[1])};
@@ -105,14 +83,13 @@ JpegFrameSearch FindJpegFrame(const ReadAtFn& readAt, JpegFrameSize& frame) {
     return JpegFrameSearch::TooManySegments;
 }
 
-std::optional<JpegFrameSize> ReadJpegFrameSize(const ReadAtFn& readAt) {
+std::optional<JpegFrameSize> ReadJpegFrameSize(ByteSource& file) {
     JpegFrameSize frame;
-    if (FindJpegFrame(readAt, frame) != JpegFrameSearch::Found) return std::nullopt;
+    if (FindJpegFrame(file, frame) != JpegFrameSearch::Found) return std::nullopt;
     return frame;
 }
 
-std::uint64_t CountJpegScanBytes(const ReadAtFn& readAt, std::uint64_t enough) {
-    ForwardReader file(readAt);
+std::uint64_t CountJpegScanBytes(ByteSource& file, std::uint64_t enough) {
     std::uint64_t counted = 0;
     std::uint64_t offset = 2;  // behind SOI
     // The segments before the frame, then as many again of tables and scans.
@@ -128,14 +105,14 @@ std::uint64_t CountJpegScanBytes(const ReadAtFn& readAt, std::uint64_t enough) {
 
         // Entropy-coded data up to the next marker that is no restart.
         std::uint8_t byte = 0;
-        while (counted < enough && file.At(offset, byte)) {
+        while (counted < enough && At(file, offset, byte)) {
             if (byte != 0xFF) {
                 ++counted;
                 ++offset;
                 continue;
             }
             std::uint8_t next = 0;
-            if (!file.At(offset + 1, next)) return counted;
+            if (!At(file, offset + 1, next)) return counted;
             if (next == 0x00) {
                 ++counted;
                 offset += 2;
@@ -154,9 +131,9 @@ bool JpegCanHoldFrame(std::uint64_t scanBytes, const JpegFrameSize& frame) {
     return pixels / kJpegPixelsPerByte <= scanBytes;
 }
 
-bool JpegHoldsItsClaim(const ReadAtFn& readAt) {
+bool JpegHoldsItsClaim(ByteSource& file) {
     JpegFrameSize frame;
-    switch (FindJpegFrame(readAt, frame)) {
+    switch (FindJpegFrame(file, frame)) {
         case JpegFrameSearch::NotFound:
             return true;
         case JpegFrameSearch::TooManySegments:
@@ -166,5 +143,5 @@ bool JpegHoldsItsClaim(const ReadAtFn& readAt) {
     }
     const std::uint64_t needed =
         static_cast<std::uint64_t>(frame.width) * frame.height / kJpegPixelsPerByte;
-    return JpegCanHoldFrame(CountJpegScanBytes(readAt, needed), frame);
+    return JpegCanHoldFrame(CountJpegScanBytes(file, needed), frame);
 }

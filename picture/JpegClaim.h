@@ -10,17 +10,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
+
+#include "picture/ByteSource.h"
 
 struct JpegFrameSize {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };
-
-// Reads up to size bytes at offset into buffer; returns how many it read.
-using ReadAtFn =
-    std::function<std::size_t(std::uint64_t offset, std::uint8_t* buffer, std::size_t size)>;
 
 // At least one byte of entropy-coded data for so many pixels: twice the
 // least any encoder can reach.
@@ -38,15 +35,15 @@ enum class JpegFrameSearch {
 
 // The first frame header of a JPEG file, looked for as libjpeg looks for its
 // markers: junk bytes and fill bytes between segments are passed over.
-JpegFrameSearch FindJpegFrame(const ReadAtFn& readAt, JpegFrameSize& frame);
+JpegFrameSearch FindJpegFrame(ByteSource& file, JpegFrameSize& frame);
 
 // Its width and height; nothing unless found.
-std::optional<JpegFrameSize> ReadJpegFrameSize(const ReadAtFn& readAt);
+std::optional<JpegFrameSize> ReadJpegFrameSize(ByteSource& file);
 
 // Bytes of entropy-coded data in the file's scans (a stuffed 0xFF 0x00 is
 // one byte, restart markers are none). Counting stops once enough are
 // found, at the end of the image, or where the segments break off.
-std::uint64_t CountJpegScanBytes(const ReadAtFn& readAt, std::uint64_t enough);
+std::uint64_t CountJpegScanBytes(ByteSource& file, std::uint64_t enough);
 
 // False when scanBytes are too few for the frame, with room to spare.
 bool JpegCanHoldFrame(std::uint64_t scanBytes, const JpegFrameSize& frame);
@@ -54,4 +51,4 @@ bool JpegCanHoldFrame(std::uint64_t scanBytes, const JpegFrameSize& frame);
 // The two together: false for a JPEG whose scans cannot hold its frame or
 // whose frame lies behind too many segments; true for any other file, which
 // the decoders judge.
-bool JpegHoldsItsClaim(const ReadAtFn& readAt);
+bool JpegHoldsItsClaim(ByteSource& file);

@@ -38,13 +38,6 @@ PixelLayout LayoutOfFormat(PixelFormat held) {
     return PixelLayout::Bgrx32;  // 32-bit ARGB: the alpha byte is never looked at
 }
 
-PixelFormat FormatOfLayout(PixelLayout layout) {
-    for (const FormatOfLayoutEntry& entry : kFormats) {
-        if (entry.layout == layout) return entry.format;
-    }
-    return PixelFormat32bppRGB;
-}
-
 std::vector<std::uint32_t> ReadColorTable(GpImage* image) {
     INT bytes = 0;
     if (GdipGetImagePaletteSize(image, &bytes) != Ok ||
@@ -59,13 +52,4 @@ std::vector<std::uint32_t> ReadColorTable(GpImage* image) {
     std::vector<std::uint32_t> table(count);
     for (UINT i = 0; i < count; ++i) table[i] = palette->Entries[i] & 0x00FFFFFFu;
     return table;
-}
-
-bool WriteColorTable(GpImage* image, const std::vector<std::uint32_t>& table) {
-    std::vector<BYTE> block(sizeof(ColorPalette) + table.size() * sizeof(ARGB));
-    auto* palette = reinterpret_cast<ColorPalette*>(block.data());
-    palette->Flags = 0;
-    palette->Count = static_cast<UINT>(table.size());
-    for (std::size_t i = 0; i < table.size(); ++i) palette->Entries[i] = 0xFF000000u | table[i];
-    return GdipSetImagePalette(image, palette) == Ok;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// GDI+ pixel formats and color tables as the picture object holds them.
+// GDI+ pixel formats and color tables as the platform's pages are read.
 
 #include <cstdint>
 #include <vector>
@@ -12,11 +12,8 @@
 // 32-bit RGB for everything else.
 Gdiplus::PixelFormat HeldFormat(Gdiplus::PixelFormat decoded);
 
-// The row layout of a held format, and back.
+// The row layout of a held format.
 PixelLayout LayoutOfFormat(Gdiplus::PixelFormat held);
-Gdiplus::PixelFormat FormatOfLayout(PixelLayout layout);
 
 // The image's palette as 0x00RRGGBB, at most 256 entries; empty without one.
 std::vector<std::uint32_t> ReadColorTable(Gdiplus::GpImage* image);
-// Gives the image a palette of the colors, each fully opaque.
-bool WriteColorTable(Gdiplus::GpImage* image, const std::vector<std::uint32_t>& table);

@@ -55,7 +55,7 @@ ThumbnailSettings LoadThumbnailSettings() {
     return settings;
 }
 
-ThumbnailSettings PeekThumbnailSettings() {
+ThumbnailSettings ReadThumbnailSettings() {
     ThumbnailSettings settings;
     UniqueRegKey key;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, KEY_QUERY_VALUE, key.Put()) !=
@@ -67,6 +67,8 @@ ThumbnailSettings PeekThumbnailSettings() {
     settings.size = ReadText(key.Get(), kSizeValue);
     return settings;
 }
+
+bool CreateThumbnailSettingsKey() { return static_cast<bool>(OpenSettingsKey()); }
 
 void SaveThumbnailSettings(const std::string& folder, const std::string& size) {
     const UniqueRegKey key = OpenSettingsKey();

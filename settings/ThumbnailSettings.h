@@ -15,7 +15,11 @@ ThumbnailSettings LoadThumbnailSettings();
 
 // The same values when the key exists, read without creating it or asking
 // for more than reading; both absent otherwise.
-ThumbnailSettings PeekThumbnailSettings();
+ThumbnailSettings ReadThumbnailSettings();
+
+// Creates the key when it is missing, as LoadThumbnailSettings opens it;
+// false when that fails.
+bool CreateThumbnailSettingsKey();
 
 // Writes both values as REG_SZ; failures are not reported.
 void SaveThumbnailSettings(const std::string& folder, const std::string& size);

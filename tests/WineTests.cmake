@@ -70,8 +70,7 @@ add_custom_command(OUTPUT ${THUMBRIX_LOCALE_DIR}/ja_JP.UTF-8/LC_CTYPE
 add_custom_target(thumbrix_locale_ja ALL DEPENDS ${THUMBRIX_LOCALE_DIR}/ja_JP.UTF-8/LC_CTYPE)
 set(THUMBRIX_CP932_ENVIRONMENT LC_ALL=ja_JP.UTF-8 LOCPATH=${THUMBRIX_LOCALE_DIR})
 
-add_wine_test(win.logic thumbrix_logic_tests.exe)
-foreach(area codecs fastpath windows app thumbnail registration settings)
+foreach(area codecs picture windows app thumbnail registration settings)
     include(${CMAKE_CURRENT_SOURCE_DIR}/${area}/wine_tests.cmake)
 endforeach()
 

@@ -74,7 +74,7 @@ int MulDivRounded(int p, int q, int d);
 CanvasRect FitPictureOnCanvas(int sw, int sh, int w, int h);
 
 // The exit code of a thumbnail run whose source picture cannot be loaded:
-// bit 31 set, the low bits the cause CImage::Load gave, 1 when that is 0.
+// bit 31 set, the low bits the LoadFailure's cause, 1 when that is 0.
 // The cause is the file system's own reason when the file cannot be opened:
 //   0x80000002  no such file
 //   0x80000003  no such folder (also a server or share that is not there)

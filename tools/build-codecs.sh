@@ -5,9 +5,16 @@
 #   build/codecs/<triple>/{include,lib}       (x86_64-w64-mingw32, i686-w64-mingw32)
 #   build/codecs/<triple>/share/licenses/<package>/   (each package's licence files)
 #   build/codecs/<triple>/THIRD-PARTY-NOTICES.txt     (all of them, shipped with the program)
-# Cached: a library is built again only when its stamp in
-# build/codecs/<triple>/stamps is missing.
+# Cached: each library's stamp in build/codecs/<triple>/stamps records what
+# was built (the Debian source version, the compiler, and a hash of the
+# library's build function and the flags); a library is built again when
+# any of them changes or the stamp is missing.
+#
+# Each library is a build_<library> function and a line in `libraries`;
+# `licences` lists what the notices ship.
 set -euo pipefail
+# A failure inside $(...) (a source that cannot be fetched) ends the build too.
+shopt -s inherit_errexit
 root=$(cd "$(dirname "$0")/.." && pwd)
 codecs=${THUMBRIX_BUILD_DIR:-$root/build}/codecs
 triples=(${@:-x86_64-w64-mingw32 i686-w64-mingw32})
@@ -21,6 +28,25 @@ licences=(
     "giflib giflib COPYING"
 )
 optimise=(-O2 -DNDEBUG)
+# Built in this order: library (its build_<library> function), Debian source package.
+libraries=(
+    "zlib zlib"
+    "png libspng"
+    "gif giflib"
+    "jpeg libjpeg-turbo"
+    "tiff tiff"
+)
+
+# What a library's stamp records: LIBRARY's source version, the compiler,
+# and a hash of its recipe (its build function, the helpers and the flags).
+stamp_text() {
+    local library=$1 package=$2 src
+    src=$(source_dir "$package")
+    printf 'source %s %s\n' "$package" "$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)"
+    printf 'compiler %s %s\n' "$cc" "$("$cc" -dumpfullversion)"
+    printf 'recipe %s\n' "$({ declare -f "build_$library" archive cmake_build; declare -p optimise;
+        cat "$root/cmake/toolchain-mingw-$arch.cmake" "$root/cmake/mingw-common.cmake"; } | sha256sum | cut -c1-16)"
+}
 
 # The unpacked source of Debian's PACKAGE, fetched on first use.
 source_dir() {
@@ -158,12 +184,15 @@ for triple in "${triples[@]}"; do
     prefix=$codecs/$triple
     work=$codecs/work/$triple
     mkdir -p "$prefix/include" "$prefix/lib" "$prefix/stamps" "$work"
-    for library in zlib png gif jpeg tiff; do
+    for entry in "${libraries[@]}"; do
+        read -r library package <<<"$entry"
         stamp=$prefix/stamps/$library
-        [ -f "$stamp" ] && continue
+        text=$(stamp_text "$library" "$package")
+        [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$text" ] && continue
         started=$SECONDS
+        rm -f "$stamp"
         "build_$library"
-        touch "$stamp"
+        printf '%s\n' "$text" >"$stamp"
         echo "codecs: $library for $triple built in $((SECONDS - started)) s"
     done
     for entry in "${licences[@]}"; do

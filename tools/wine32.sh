@@ -19,30 +19,18 @@ if [ "${1:-}" = --path ] || { [ -x "$launcher" ] && [ -f "$dir/ready" ]; }; then
 fi
 echo "Preparing the 32-bit Wine runner in $dir" >&2
 rm -rf "$dir"
-mkdir -p "$dir/apt/lists/partial" "$dir/apt/archives/partial" "$dir/apt/etc/preferences.d" "$tree"
-: >"$dir/apt/status"
+mkdir -p "$tree"
+. "$root/tools/private-apt.sh"
 
 # The machine's own mirrors and suites; backports is the base suite's sibling.
 . /etc/os-release
 codename=${VERSION_CODENAME:?no VERSION_CODENAME in /etc/os-release}
-apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' | sort -u |
-    while read -r uri suite component; do
-        echo "deb $uri $suite $component"
-        if [ "$suite" = "$codename" ]; then echo "deb $uri $codename-backports $component"; fi
-    done | sort -u >"$dir/apt/etc/sources.list"
+private_apt_init "$dir/apt" < <(machine_archives | while read -r uri suite component; do
+    echo "deb $uri $suite $component"
+    if [ "$suite" = "$codename" ]; then echo "deb $uri $codename-backports $component"; fi
+done | sort -u)
 grep -q -- "-backports" "$dir/apt/etc/sources.list" ||
     { echo "no apt source carries the suite $codename" >&2; exit 1; }
-
-apt_private() {  # architecture, then apt-get arguments
-    local arch=$1; shift
-    apt-get -q -o Debug::NoLocking=1 -o APT::Sandbox::User=root \
-        -o APT::Architecture="$arch" -o APT::Architectures::="$arch" \
-        -o Dir::Etc::SourceList="$dir/apt/etc/sources.list" -o Dir::Etc::SourceParts=/dev/null \
-        -o Dir::Etc::Preferences=/dev/null -o Dir::Etc::PreferencesParts="$dir/apt/etc/preferences.d" \
-        -o Dir::State::Lists="$dir/apt/lists" -o Dir::State::status="$dir/apt/status" \
-        -o Dir::Cache="$dir/apt" -o Dir::Cache::archives="$dir/apt/archives" \
-        -o APT::Install-Recommends=false "$@"
-}
 
 # 32-bit Wine: the whole i386 closure of wine32, as the installed wine64's version.
 wine_version=$(dpkg-query -W -f='${Version}' wine64)

@@ -1,6 +1,9 @@
 #pragma once
 // One owner for every kind of handle: the traits say what "none" is and how
-// the handle is given back.
+// the handle is given back. Closing keeps the thread's last-error value, so
+// that a caller may read the failure that came before an owner let go.
+
+#include <windows.h>
 
 #include <utility>
 
@@ -33,7 +36,11 @@ public:
     Handle Detach() { return std::exchange(handle_, Traits::Invalid()); }
 
     void Reset(Handle handle = Traits::Invalid()) {
-        if (handle_ != Traits::Invalid()) Traits::Close(handle_);
+        if (handle_ != Traits::Invalid()) {
+            const DWORD lastError = GetLastError();
+            Traits::Close(handle_);
+            SetLastError(lastError);
+        }
         handle_ = handle;
     }
 

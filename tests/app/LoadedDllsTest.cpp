@@ -1,6 +1,8 @@
 // A run loads only the DLLs its job calls into: the user interface, OLE and
 // GDI+ are delay-loaded, the common controls and OLE start only in the runs
-// that use them, and a page the fast decoders draw needs none of them.
+// that use them, and a page that our own row sources draw (the fast decoders,
+// an uncompressed BMP's rows) needs none of them: GDI+ starts only for the
+// pages it decodes.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 
 #include "TestPictures.h"
 #include "tests/support/LoadedDlls.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRegistry.h"
 
@@ -52,20 +55,26 @@ TEST(LoadedDlls, InstallStartsOleButNotTheCommonControlsNorGdiPlus) {
     EXPECT_FALSE(Loaded(run, "gdiplus.dll")) << Listed(run);
 }
 
-TEST(LoadedDlls, PagesTheFastDecodersDrawLoadNoneOfTheOnDemandDlls) {
+TEST(LoadedDlls, PagesOurRowSourcesDrawLoadNoneOfTheOnDemandDlls) {
     const Raster raster = PatternRaster(300, 200, 3, 8);
     TiffOptions lzw;
     lzw.compression = 5;  // COMPRESSION_LZW
     GifOptions gif;
     gif.palette = PatternTable(256);
+    const auto text = [](const std::vector<std::uint8_t>& bytes) {
+        return std::string(bytes.begin(), bytes.end());
+    };
     const struct {
         const char* name;
-        std::vector<std::uint8_t> bytes;
+        std::string bytes;
     } pages[] = {
-        {"page.tif", MakeTiff(raster, lzw)},
-        {"page.png", MakePng(raster, PngOptions{})},
-        {"page.jpg", MakeJpeg(raster, JpegOptions{})},
-        {"page.gif", MakeGif(PatternRaster(300, 200, 1, 8), gif)},
+        {"page.tif", text(MakeTiff(raster, lzw))},
+        {"page.png", text(MakePng(raster, PngOptions{}))},
+        {"page.jpg", text(MakeJpeg(raster, JpegOptions{}))},
+        {"page.gif", text(MakeGif(PatternRaster(300, 200, 1, 8), gif))},
+        {"page.bmp", BmpFile(BmpPicture{300, 200, 24, false, {}, [](int x, int y) {
+                                            return 0xFF000000u | static_cast<std::uint32_t>(x * y);
+                                        }})},
     };
     TempFolder root;
     const std::string out = root / "out";
@@ -78,7 +87,7 @@ TEST(LoadedDlls, PagesTheFastDecodersDrawLoadNoneOfTheOnDemandDlls) {
     WriteSettings(thumbs, "80x80");
     for (const auto& page : pages) {
         SCOPED_TRACE(page.name);
-        WriteFileBytes(out + "\\" + page.name, std::string(page.bytes.begin(), page.bytes.end()));
+        WriteFileBytes(out + "\\" + page.name, page.bytes);
         const DllLoads run =
             RunThumbrixNotingDlls("/FOLDER=" + out + " /FILES=" + page.name, root.Path());
         const std::string thumbnail = thumbs + "\\page.jpg";

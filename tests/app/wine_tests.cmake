@@ -1,1 +1,2 @@
+add_wine_test(win.app.rules thumbrix_app_rules_tests.exe)
 add_wine_test(win.app.startup thumbrix_app_tests.exe RESOURCE_LOCK settings_key)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/CommandLineOptions.h"
-#include "tests/logic/FakeCodePage.h"
+#include "tests/support/FakeCodePage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const FakeDoubleByteCodePage dbcs;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "picture/codecs/FastPath.h"
+#include "codecs/FastPath.h"
 
 namespace {
 

@@ -1,25 +1,17 @@
-// Random bytes as a picture file through the claim readers (the JPEG frame
-// header and scan counter, the size in any header, a TIFF page's tags): they
-// must end, and never read outside what they were given.
+// Random bytes as a picture file through admission (every claim check: the
+// JPEG frame search and scan counter, BMP rows, a TIFF page's tags, PNG
+// chunks, the size in any header): it must end, and never read outside what
+// it was given.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-#include "picture/ClaimedSize.h"
+#include "picture/Admission.h"
 #include "picture/JpegClaim.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const ReadAtFn readAt = [&](std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
-        if (offset >= size) return std::size_t{0};
-        const std::size_t n = std::min(count, size - static_cast<std::size_t>(offset));
-        std::memcpy(buffer, data + offset, n);
-        return n;
-    };
-    JpegHoldsItsClaim(readAt);
-    PlatformCanHold(readAt);
-    ReadTiffPageClaim(readAt);
-    if (CountJpegScanBytes(readAt, UINT64_MAX) > size) __builtin_trap();
+    MemoryByteSource file(data, size);
+    AdmitPicture(file);
+    if (CountJpegScanBytes(file, UINT64_MAX) > size) __builtin_trap();
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "tests/registration/AnsweredRun.h"
 
-#include "tests/registration/StandInPort.h"
+#include "tests/registration/StandInControl.h"
 #include "tests/support/TestProcess.h"
 #include "tests/support/UiDriver.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/registration/AnsweredRun.h"
-#include "tests/registration/StandInPort.h"
+#include "tests/registration/StandInControl.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestProcess.h"
 

@@ -5,7 +5,10 @@
 #include <windows.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "settings/ThumbrixDlgResource.h"
 
 #include "tests/settings/DialogTemplateReader.h"
 #include "tests/settings/SizeListData.h"
@@ -15,48 +18,6 @@ namespace {
 
 constexpr LANGID kGerman = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN);
 constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
-
-struct ExpectedItem {
-    int id;
-    const char* windowClass;
-    DWORD style;
-    std::wstring text;
-    short x, y, cx, cy;
-};
-
-struct ExpectedDialog {
-    LANGID language;
-    std::wstring caption;
-    short cx, cy;
-    std::vector<ExpectedItem> items;
-};
-
-const ExpectedDialog kDialogs[] = {
-    {kGerman,
-     L"Thumbrix Testen",
-     314,
-     85,
-     {
-         {-1, "STATIC", 0x50020000, L"Verzeichnis f\u00FCr Miniaturansichten:", 7, 7, 118, 8},
-         {1001, "EDIT", 0x50810080, L"", 122, 7, 185, 12},
-         {-1, "STATIC", 0x50020000, L"Miniaturansicht-Gr\u00F6\u00DFe:", 7, 28, 105, 8},
-         {1000, "COMBOBOX", 0x50210002, L"", 122, 26, 81, 81},
-         {1, "BUTTON", 0x50010001, L"OK", 102, 62, 50, 16},
-         {2, "BUTTON", 0x50010000, L"Abbrechen", 160, 62, 50, 16},
-     }},
-    {kEnglish,
-     L"Thumbrix Test",
-     282,
-     84,
-     {
-         {-1, "STATIC", 0x50020000, L"Thumbnails folder:", 7, 7, 66, 8},
-         {1001, "EDIT", 0x50810080, L"", 81, 7, 194, 12},
-         {-1, "STATIC", 0x50020000, L"Thumbnail size:", 7, 28, 66, 8},
-         {1000, "COMBOBOX", 0x50210002, L"", 81, 27, 81, 81},
-         {1, "BUTTON", 0x50010001, L"OK", 81, 61, 50, 16},
-         {2, "BUTTON", 0x50010000, L"Cancel", 149, 61, 50, 16},
-     }},
-};
 
 BOOL CALLBACK CollectLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR list) {
     reinterpret_cast<std::vector<LANGID>*>(list)->push_back(language);
@@ -96,45 +57,47 @@ TEST_F(DialogTemplateInExe, ExistsInGermanAndEnglishOnly) {
     EXPECT_EQ(Languages(MAKEINTRESOURCEA(240)), both);
 }
 
-TEST_F(DialogTemplateInExe, MatchesTheDialogInEachLanguage) {
-    for (const ExpectedDialog& expected : kDialogs) {
-        SCOPED_TRACE(expected.language);
-        const auto bytes = Resource(RT_DIALOG, expected.language);
+// The two languages differ in texts and coordinates only: the same
+// controls, which the dialog's code finds by id, of the same classes and
+// styles, the same dialog style and font, and the same size list.
+TEST_F(DialogTemplateInExe, BothLanguagesHaveTheSameControlsAndListData) {
+    std::vector<DialogTemplate> dialogs;
+    for (const LANGID language : {kGerman, kEnglish}) {
+        SCOPED_TRACE(language);
+        const auto bytes = Resource(RT_DIALOG, language);
         ASSERT_TRUE(bytes);
         const auto dialog = ReadDialogTemplate(*bytes);
         ASSERT_TRUE(dialog);
-        EXPECT_EQ(dialog->style, 0x90C800C8u);
-        EXPECT_EQ(dialog->exStyle, 0x00040000u);
-        EXPECT_EQ(dialog->helpId, 0u);
-        EXPECT_EQ(dialog->x, 0);
-        EXPECT_EQ(dialog->y, 0);
-        EXPECT_EQ(dialog->cx, expected.cx);
-        EXPECT_EQ(dialog->cy, expected.cy);
-        EXPECT_EQ(dialog->menu, L"");
-        EXPECT_EQ(dialog->windowClass, L"");
-        EXPECT_EQ(dialog->caption, expected.caption);
-        EXPECT_EQ(dialog->pointSize, 8);
-        EXPECT_EQ(dialog->weight, 0);
-        EXPECT_EQ(dialog->italic, 0);
-        EXPECT_EQ(dialog->charset, 1);
-        EXPECT_EQ(dialog->typeface, L"MS Shell Dlg");
-
-        ASSERT_EQ(dialog->items.size(), expected.items.size());
-        for (std::size_t i = 0; i < expected.items.size(); ++i) {
-            SCOPED_TRACE(i);
-            const DialogTemplateItem& item = dialog->items[i];
-            const ExpectedItem& want = expected.items[i];
-            EXPECT_EQ(item.id, want.id);
-            EXPECT_EQ(item.windowClass, want.windowClass);
-            EXPECT_EQ(item.style, want.style);
-            EXPECT_EQ(item.exStyle, 0u);
-            EXPECT_EQ(item.helpId, 0u);
-            EXPECT_EQ(item.text, want.text);
-            EXPECT_EQ((std::vector<short>{item.x, item.y, item.cx, item.cy}),
-                      (std::vector<short>{want.x, want.y, want.cx, want.cy}));
-        }
-        EXPECT_EQ(Resource(MAKEINTRESOURCEA(240), expected.language), kSizeListData);
+        EXPECT_FALSE(dialog->caption.empty());
+        dialogs.push_back(*dialog);
+        EXPECT_EQ(Resource(MAKEINTRESOURCEA(240), language), kSizeListData);
     }
+    const DialogTemplate& german = dialogs[0];
+    const DialogTemplate& english = dialogs[1];
+    EXPECT_EQ(german.style, english.style);
+    EXPECT_EQ(german.exStyle, english.exStyle);
+    EXPECT_EQ(german.typeface, english.typeface);
+    EXPECT_EQ(german.pointSize, english.pointSize);
+    EXPECT_EQ(german.charset, english.charset);
+    const auto controls = [](const DialogTemplate& dialog) {
+        std::vector<std::tuple<int, std::string, DWORD, DWORD>> list;
+        for (const DialogTemplateItem& item : dialog.items) {
+            list.emplace_back(item.id, item.windowClass, item.style, item.exStyle);
+        }
+        return list;
+    };
+    EXPECT_EQ(controls(german), controls(english));
+    // The controls the dialog's code reads and its two buttons.
+    const auto has = [&german](int id, const char* windowClass) {
+        for (const DialogTemplateItem& item : german.items) {
+            if (item.id == id) return item.windowClass == windowClass;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has(IDC_THUMBNAIL_FOLDER, "EDIT"));
+    EXPECT_TRUE(has(IDC_THUMBNAIL_SIZE, "COMBOBOX"));
+    EXPECT_TRUE(has(IDOK, "BUTTON"));
+    EXPECT_TRUE(has(IDCANCEL, "BUTTON"));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "tests/support/TestFiles.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/thumbnail/CraftedFiles.h"
-#include "tests/thumbnail/PictureFiles.h"
 #include "tests/thumbnail/ThumbnailRun.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TestFiles.h"
-#include "tests/thumbnail/PictureFiles.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/thumbnail/ThumbnailRun.h"
 #include "tests/support/ShiftJis.h"
 

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "tests/support/TestFiles.h"
-#include "tests/thumbnail/PictureFiles.h"
+#include "tests/support/PictureFiles.h"
 
 namespace {
 

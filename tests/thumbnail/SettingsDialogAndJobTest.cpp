@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/UiDriver.h"
-#include "tests/thumbnail/PictureFiles.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/thumbnail/ThumbnailRun.h"
 
 namespace {

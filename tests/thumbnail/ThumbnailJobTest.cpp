@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPictures.h"
 #include "windows/Win32Handles.h"
 #include "tests/support/TestFiles.h"
-#include "tests/thumbnail/PictureFiles.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/thumbnail/ThumbnailRun.h"
 
 namespace {
@@ -147,6 +148,42 @@ TEST_F(Job, SourceThatCannotBeLoadedEndsTheRunTouchingNothing) {
         EXPECT_EQ(ReadFileBytes(Thumbs() + "\\page.jpg"), "older thumbnail");
         DeleteTree(Thumbs());
         EXPECT_EQ(ListTree(Root()), before);
+    }
+}
+
+// A fast decoder reads only the rows that show: a page damaged below them
+// gets its thumbnail. One damaged where it is read goes to GDI+, which
+// decodes the whole page and decides the exit code, touching nothing.
+TEST_F(Job, WhereAFastDecoderFailsThePlatformDecides) {
+    // On a 2 x 2 canvas source rows 64 and 192 of 256 show: the last quarter
+    // is never read.
+    const Raster square = PatternRaster(256, 256, 3, 8);
+    GifOptions gif;
+    gif.palette = PatternTable(256);
+    const std::vector<std::uint8_t> png = MakePng(square, {});
+    const std::vector<std::uint8_t> gifFile = MakeGif(PatternRaster(256, 256, 1, 8), gif);
+    struct Case {
+        const char* name;
+        const std::vector<std::uint8_t>& file;
+        std::size_t keptPercent;
+        DWORD exitCode;
+    };
+    const Case cases[] = {
+        {"PNG cut below the rows that show", png, 95, 0},
+        {"PNG cut inside them", png, 25, 0x80000001},
+        {"GIF cut below the rows that show", gifFile, 95, 0},
+        {"GIF cut inside them", gifFile, 25, 0x80000001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteTree(Thumbs());
+        const std::vector<std::uint8_t> cut(c.file.begin(),
+                                            c.file.begin() + c.file.size() * c.keptPercent / 100);
+        WriteFileBytes(Out() + "\\page.png", std::string(cut.begin(), cut.end()));
+        WriteSettings(Thumbs(), "2x2");
+        ExpectFinishedWith(RunThumbnailJob(Out(), "page.png"), c.exitCode);
+        EXPECT_EQ(FileExists(Thumbs() + "\\page.jpg"), c.exitCode == 0);
+        EXPECT_EQ(FolderExists(Thumbs()), c.exitCode == 0);
     }
 }
 

@@ -1,4 +1,4 @@
-add_wine_test(win.thumbnail.image thumbrix_thumbnail_tests.exe --gtest_filter=Image.*)
+add_wine_test(win.thumbnail.rules thumbrix_thumbnail_rules_tests.exe)
 # The real program with settings in the registry.
 add_wine_test(win.thumbnail.job thumbrix_thumbnail_tests.exe --gtest_filter=Job*.*
               RESOURCE_LOCK settings_key)

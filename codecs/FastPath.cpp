@@ -1,0 +1,25 @@
+#include "codecs/FastPath.h"
+
+#include <new>
+
+FastPathResult DrawThroughFastPath(PictureFormat format, ByteSource& source, Canvas& canvas,
+                                   const PlacePicture& place) {
+    try {
+        switch (format) {
+            case PictureFormat::Tiff:
+                return DrawTiff(source, canvas, place);
+            case PictureFormat::Png:
+                return DrawPng(source, canvas, place);
+            case PictureFormat::Jpeg:
+                return DrawJpeg(source, canvas, place);
+            case PictureFormat::Gif:
+                return DrawGif(source, canvas, place);
+            case PictureFormat::Bmp:
+            case PictureFormat::Other:
+                break;
+        }
+        return FastPathResult::Declined;
+    } catch (const std::bad_alloc&) {
+        return FastPathResult::Failed;
+    }
+}

@@ -1,0 +1,112 @@
+// GIF through giflib: the first image, its rows sampled as they arrive
+// (interlaced ones in four passes), decoding stopped once every row that
+// shows has come.
+
+#include <gif_lib.h>
+
+#include <memory>
+#include <vector>
+
+#include "codecs/DecodeBudget.h"
+#include "codecs/FastPath.h"
+
+namespace {
+
+int ReadStream(GifFileType* gif, GifByteType* into, int length) {
+    if (length <= 0) return 0;
+    return static_cast<int>(static_cast<SequentialReader*>(gif->UserData)
+                                ->Read(into, static_cast<std::size_t>(length)));
+}
+
+struct GifCloser {
+    void operator()(GifFileType* gif) const {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+
+// Moves past the extensions to the first image's descriptor.
+bool ReadFirstImageDescriptor(GifFileType* gif) {
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &record) != GIF_OK) return false;
+        if (record == IMAGE_DESC_RECORD_TYPE) return DGifGetImageDesc(gif) == GIF_OK;
+        if (record != EXTENSION_RECORD_TYPE) return false;
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+        while (block != nullptr) {
+            if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+        }
+    }
+}
+
+// The row of each line in the order an interlaced image sends them.
+std::vector<int> InterlacedRowOrder(int height) {
+    std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(height));
+    const int starts[] = {0, 4, 2, 1};
+    const int steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int y = starts[pass]; y < height; y += steps[pass]) order.push_back(y);
+    }
+    return order;
+}
+
+}  // namespace
+
+FastPathResult DrawGif(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
+    SequentialReader reader(source);
+    int error = 0;
+    const std::unique_ptr<GifFileType, GifCloser> file(DGifOpen(&reader, ReadStream, &error));
+    if (!file) return FastPathResult::Failed;
+    GifFileType* gif = file.get();
+    if (!ReadFirstImageDescriptor(gif)) return FastPathResult::Failed;
+
+    // Only a first image that covers the whole logical screen is its own
+    // picture; one placed on a part of the screen is left to the platform.
+    const GifImageDesc& image = gif->Image;
+    if (image.Left != 0 || image.Top != 0 || image.Width != gif->SWidth ||
+        image.Height != gif->SHeight || image.Width <= 0 || image.Height <= 0) {
+        return FastPathResult::Declined;
+    }
+    const ColorMapObject* colors = image.ColorMap != nullptr ? image.ColorMap : gif->SColorMap;
+    if (colors == nullptr || colors->Colors == nullptr || colors->ColorCount <= 0) {
+        return FastPathResult::Declined;
+    }
+    std::vector<std::uint32_t> table;
+    for (int i = 0; i < colors->ColorCount && i < 256; ++i) {
+        const GifColorType& c = colors->Colors[i];
+        table.push_back((std::uint32_t{c.Red} << 16) | (std::uint32_t{c.Green} << 8) | c.Blue);
+    }
+
+    const int width = image.Width;
+    const int height = image.Height;
+    SampledCanvas drawing(canvas, width, height, place(width, height));
+    if (drawing.Empty()) return FastPathResult::Drawn;
+    // LZW decodes every line down to the last that shows; an interlaced
+    // image sends that one in any of its passes.
+    const int decodedLines = image.Interlace ? height : drawing.LastRow() + 1;
+    if (!WithinDecodeBudget(static_cast<std::uint64_t>(width),
+                            static_cast<std::uint64_t>(decodedLines))) {
+        return FastPathResult::Refused;
+    }
+
+    std::vector<GifPixelType> line(static_cast<std::size_t>(width));
+    if (!image.Interlace) {
+        const int last = drawing.LastRow();
+        for (int y = 0; y <= last; ++y) {
+            if (DGifGetLine(gif, line.data(), width) != GIF_OK) return FastPathResult::Failed;
+            drawing.DrawRow(y, line.data(), PixelLayout::Indexed8, table);
+        }
+        return FastPathResult::Drawn;
+    }
+    std::size_t rowsLeft = drawing.Rows().size();
+    for (const int y : InterlacedRowOrder(height)) {
+        if (DGifGetLine(gif, line.data(), width) != GIF_OK) return FastPathResult::Failed;
+        if (!drawing.Shows(y)) continue;
+        drawing.DrawRow(y, line.data(), PixelLayout::Indexed8, table);
+        if (--rowsLeft == 0) break;
+    }
+    return FastPathResult::Drawn;
+}

@@ -1,0 +1,95 @@
+// The fast paths against the platform: pictures of every variant the fast
+// paths take or leave, each drawn straight from its file and through the
+// platform's decoder (GDI+ decode, the same nearest-pixel sampling onto a
+// white canvas, same fit). Where the fast path takes a file, the canvases
+// must be equal pixel for pixel (JPEG: within what chroma upsampling moves);
+// which path took each file is part of the table.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "PictureVariants.h"
+#include "tests/support/TestFiles.h"
+#include "thumbnail/PageDrawing.h"
+
+namespace {
+
+enum class Path { Fast, Platform };
+
+struct OracleCase {
+    std::string name;
+    std::vector<std::uint8_t> file;
+    Path path;
+    int tolerance = 0;
+};
+
+const ThumbnailSize kSizes[] = {{80, 80}, {120, 50}, {45, 120}};
+
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void RunOracle(const std::vector<OracleCase>& cases) {
+    TempFolder folder;
+    std::printf("%-52s %-9s %s\n", "picture", "path", "platform");
+    int index = 0;
+    for (const OracleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / ("picture" + std::to_string(index++));
+        WriteFileBytes(path, Text(c.file));
+        std::variant<AdmittedPicture, LoadFailure> admitted = AdmitPictureFile(path);
+        ASSERT_TRUE(std::holds_alternative<AdmittedPicture>(admitted));
+        AdmittedPicture& page = std::get<AdmittedPicture>(admitted);
+        ASSERT_EQ(page.admission.rows, RowSourceKind::FastDecoder);
+        const bool loads = !DrawWithPlatform(path, std::nullopt).failure;
+        bool tookFast = false;
+        for (const ThumbnailSize& size : kSizes) {
+            SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+            const std::optional<PageOutcome> fast =
+                DrawWithFastDecoder(page.admission.format, page.file, size);
+            tookFast = fast.has_value();
+            EXPECT_EQ(tookFast, c.path == Path::Fast);
+            if (!fast) continue;
+            ASSERT_TRUE(fast->canvas.has_value());
+            const PageOutcome platform = DrawWithPlatform(path, size);
+            ASSERT_FALSE(platform.failure.has_value());
+            ASSERT_TRUE(platform.canvas.has_value());
+            EXPECT_EQ(FirstDifference(*fast->canvas, *platform.canvas, c.tolerance), "");
+        }
+        std::printf("%-52s %-9s %s\n", c.name.c_str(), tookFast ? "fast" : "GDI+",
+                    loads ? "loads" : "fails");
+    }
+}
+
+struct Size2 {
+    int width;
+    int height;
+};
+// Enlarged on the canvas, and shrunk.
+const Size2 kPictureSizes[] = {{61, 47}, {331, 253}};
+
+// The fast-path tests' variants of each format, enlarged and shrunk.
+TEST(FastPathOracle, EveryVariantOfEachFormat) {
+    const std::pair<PictureFormat, const char*> formats[] = {{PictureFormat::Tiff, "TIFF"},
+                                                             {PictureFormat::Png, "PNG"},
+                                                             {PictureFormat::Jpeg, "JPEG"},
+                                                             {PictureFormat::Gif, "GIF"}};
+    for (const auto& [format, name] : formats) {
+        std::vector<OracleCase> cases;
+        for (const Size2 s : kPictureSizes) {
+            const std::string at = " " + std::to_string(s.width) + "x" + std::to_string(s.height);
+            for (PictureVariant& v : PictureVariants(format, s.width, s.height)) {
+                cases.push_back({std::string(name) + " " + v.name + at, std::move(v.file),
+                                 v.taken ? Path::Fast : Path::Platform, v.platformTolerance});
+            }
+        }
+        RunOracle(cases);
+    }
+}
+
+}  // namespace

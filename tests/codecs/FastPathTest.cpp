@@ -1,0 +1,299 @@
+// The fast paths against pictures of known pixels: every variant they take
+// must give the canvas that a nearest-pixel stretch of those pixels gives,
+// and every variant they leave must leave the canvas untouched.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <spng.h>
+#include <tiffio.h>
+#include <zlib.h>
+
+#include "PictureVariants.h"
+#include "codecs/FastPath.h"
+
+void PrintTo(FastPathResult result, std::ostream* out) {
+    const char* names[] = {"Drawn", "Declined", "Failed", "Refused"};
+    *out << names[static_cast<int>(result)];
+}
+
+namespace {
+
+struct Placement {
+    int canvasWidth;
+    int canvasHeight;
+    CanvasArea area;
+};
+
+// Shrunk, stretched, cut off at both edges, enlarged, and off the canvas.
+const Placement kPlacements[] = {
+    {40, 40, {0, 5, 40, 35}},     {30, 50, {0, 0, 30, 50}},     {40, 30, {3, -7, 37, 45}},
+    {120, 120, {0, 0, 120, 110}}, {20, 20, {-30, -30, -5, -5}}, {50, 50, {10, 25, 40, 25}},
+};
+
+constexpr std::uint8_t kUntouched = 0x5A;
+
+// Drawn by the fast decoder of the format the file's first bytes name.
+FastPathResult DrawFile(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
+    return DrawThroughFastPath(RecognisePictureFormat(source), source, canvas, place);
+}
+
+void Check(const PictureVariant& c) {
+    SCOPED_TRACE(c.name);
+    for (const Placement& p : kPlacements) {
+        SCOPED_TRACE(::testing::Message()
+                     << "area " << p.area.left << "," << p.area.top << "," << p.area.right << ","
+                     << p.area.bottom << " on " << p.canvasWidth << "x" << p.canvasHeight);
+        Canvas canvas(p.canvasWidth, p.canvasHeight);
+        std::fill(canvas.bgr.begin(), canvas.bgr.end(), kUntouched);
+        if (c.taken) canvas.FillWhite();
+        int placedWidth = 0, placedHeight = 0;
+        MemoryByteSource source(c.file);
+        const FastPathResult result =
+            DrawFile(source, canvas, [&](int width, int height) {
+                placedWidth = width;
+                placedHeight = height;
+                return p.area;
+            });
+        ASSERT_EQ(result, c.taken ? FastPathResult::Drawn : FastPathResult::Declined);
+        if (!c.taken) {
+            EXPECT_TRUE(std::all_of(canvas.bgr.begin(), canvas.bgr.end(),
+                                    [](std::uint8_t v) { return v == kUntouched; }));
+            continue;
+        }
+        EXPECT_EQ(placedWidth, c.width);
+        EXPECT_EQ(placedHeight, c.height);
+        const Canvas expected =
+            ExpectedCanvas(p.canvasWidth, p.canvasHeight, p.area, c.width, c.height, c.color);
+        EXPECT_EQ(FirstDifference(canvas, expected), "");
+    }
+}
+
+const int kW = 61;
+const int kH = 47;
+
+// Every variant of each format: drawn as its colors say, or declined.
+TEST(FastPath, EveryVariantOfEachFormat) {
+    for (const PictureFormat format :
+         {PictureFormat::Tiff, PictureFormat::Png, PictureFormat::Jpeg, PictureFormat::Gif}) {
+        for (const PictureVariant& v : PictureVariants(format, kW, kH)) Check(v);
+    }
+}
+
+// Only what is read can fail: a page damaged below its last row that shows,
+// or in a tile that does not show, is drawn; one damaged where it is read
+// fails, and none of them crashes.
+TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
+    const Raster rgb = PatternRaster(64, 64, 3, 8);
+    const Color color = RgbOf(rgb);
+    // The top quarter of a tall page shows (rows 4, 12, ..., 60): the rest
+    // is never decoded.
+    const Raster tall = PatternRaster(64, 256, 3, 8);
+    const CanvasArea topQuarter{0, 0, 8, 32};
+    struct Damaged {
+        std::string name;
+        std::vector<std::uint8_t> file;
+        FastPathResult cutEarly;  // cut at a quarter of the file
+        FastPathResult cutLate;   // cut at three quarters
+    };
+    GifOptions gifOptions;
+    gifOptions.palette = PatternTable(256);
+    const Damaged cases[] = {
+        {"PNG", MakePng(tall, {}), FastPathResult::Failed, FastPathResult::Drawn},
+        {"JPEG", MakeJpeg(tall, {}), FastPathResult::Failed, FastPathResult::Drawn},
+        {"GIF", MakeGif(PatternRaster(64, 256, 1, 8), gifOptions), FastPathResult::Failed,
+         FastPathResult::Drawn},
+    };
+    for (const Damaged& d : cases) {
+        SCOPED_TRACE(d.name);
+        for (const bool late : {false, true}) {
+            std::vector<std::uint8_t> cut = d.file;
+            cut.resize(late ? cut.size() * 3 / 4 : cut.size() / 4);
+            Canvas canvas(8, 8);
+            MemoryByteSource source(cut);
+            EXPECT_EQ(
+                DrawFile(source, canvas, [&](int, int) { return topQuarter; }),
+                late ? d.cutLate : d.cutEarly);
+        }
+    }
+
+    // A tile that shows no pixel is never read: the right half of the page
+    // lies off the canvas, and its tiles are wiped.
+    TiffOptions tiles;
+    tiles.compression = COMPRESSION_LZW;
+    tiles.tileSize = 32;
+    std::vector<std::uint8_t> tiled = MakeTiff(rgb, tiles);
+    for (const auto& [offset, size] : TiffTiles(tiled)) {
+        if (offset == TiffTiles(tiled)[1].first || offset == TiffTiles(tiled)[3].first) {
+            std::fill(tiled.begin() + offset, tiled.begin() + offset + size, 0xFF);
+        }
+    }
+    const CanvasArea leftHalf{0, 0, 16, 8};
+    Canvas canvas(8, 8);
+    MemoryByteSource source(tiled);
+    EXPECT_EQ(DrawFile(source, canvas, [&](int, int) { return leftHalf; }),
+              FastPathResult::Drawn);
+    EXPECT_EQ(FirstDifference(canvas, ExpectedCanvas(8, 8, leftHalf, 64, 64, color)), "");
+    Canvas whole(8, 8);
+    MemoryByteSource again(tiled);
+    EXPECT_EQ(DrawFile(again, whole,
+                                  [&](int, int) {
+                                      return CanvasArea{0, 0, 8, 8};
+                                  }),
+              FastPathResult::Failed);
+}
+
+}  // namespace
+
+namespace {
+
+// A source that counts its reads and may give fewer bytes than asked for.
+class CountingSource : public ByteSource {
+public:
+    explicit CountingSource(const std::vector<std::uint8_t>& bytes) : memory_(bytes) {}
+    std::uint64_t Size() const noexcept override { return memory_.Size(); }
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* buffer,
+                       std::size_t count) noexcept override {
+        ++reads;
+        return memory_.ReadAt(offset, buffer, count > 1000 ? 1000 : count);
+    }
+    int reads = 0;
+
+private:
+    MemoryByteSource memory_;
+};
+
+TEST(BufferedByteSource, GivesTheSameBytesInFewerReads) {
+    std::vector<std::uint8_t> bytes(10000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+    CountingSource inner(bytes);
+    BufferedByteSource buffered(inner, 4096);
+    EXPECT_EQ(buffered.Size(), bytes.size());
+    std::vector<std::uint8_t> out(10000);
+    // Small reads front to back, across window edges, then backwards.
+    std::uint64_t offsets[] = {0, 1, 4090, 4095, 8191, 9990, 100, 5000};
+    for (const std::uint64_t offset : offsets) {
+        SCOPED_TRACE(offset);
+        const std::size_t n = buffered.ReadAt(offset, out.data(), 20);
+        const std::size_t expected = std::min<std::size_t>(20, bytes.size() - offset);
+        ASSERT_EQ(n, expected);
+        EXPECT_TRUE(std::equal(out.begin(), out.begin() + n, bytes.begin() + offset));
+    }
+    EXPECT_LT(inner.reads, 16);
+    // Past the end, and a large read passed straight on (the inner source gives
+    // what it gives).
+    EXPECT_EQ(buffered.ReadAt(10000, out.data(), 5), 0u);
+    EXPECT_EQ(buffered.ReadAt(0, out.data(), 5000), 1000u);
+
+    SequentialReader reader(inner);
+    ASSERT_TRUE(reader.ReadExactly(out.data(), 2500));  // several short reads make one
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + 2500, bytes.begin()));
+    EXPECT_EQ(reader.Read(out.data(), 9000), 7500u);
+    EXPECT_FALSE(reader.ReadExactly(out.data(), 1));
+}
+
+}  // namespace
+
+namespace {
+
+std::uint32_t BigEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+           std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+}
+
+void PutBigEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+std::vector<std::uint8_t> Chunk(const char* type, const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> chunk(8);
+    PutBigEndian(chunk, 0, static_cast<std::uint32_t>(data.size()));
+    std::copy(type, type + 4, chunk.begin() + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    chunk.resize(chunk.size() + 4);
+    PutBigEndian(
+        chunk, chunk.size() - 4,
+        static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, static_cast<uInt>(data.size() + 4))));
+    return chunk;
+}
+
+// The PNG with its header claiming width x height, chunks put before its
+// image data.
+std::vector<std::uint8_t> Claiming(std::vector<std::uint8_t> png, std::uint32_t width,
+                                   std::uint32_t height,
+                                   const std::vector<std::uint8_t>& before = {}) {
+    PutBigEndian(png, 16, width);
+    PutBigEndian(png, 20, height);
+    PutBigEndian(png, 29, static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17)));
+    std::size_t at = 8;
+    while (std::string(png.begin() + at + 4, png.begin() + at + 8) != "IDAT") {
+        at += 12 + BigEndianAt(png, at);
+    }
+    png.insert(png.begin() + at, before.begin(), before.end());
+    return png;
+}
+
+// The decoders' budget: rows down to the last that shows that are more than
+// a page needs, or more than the file's data could inflate to, are refused;
+// text chunks, however many and however they would inflate, are never read.
+TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
+    const Raster grey = PatternRaster(64, 64, 1, 8);
+    PngOptions greyOptions;
+    greyOptions.colorType = SPNG_COLOR_TYPE_GRAYSCALE;
+    const std::vector<std::uint8_t> png = MakePng(grey, greyOptions);
+    std::vector<std::uint8_t> texts;
+    for (int i = 0; i < 2000; ++i) {
+        const std::vector<std::uint8_t> text = Chunk("tEXt", {'k', 0, 'v'});
+        texts.insert(texts.end(), text.begin(), text.end());
+    }
+    // A zTXt chunk whose data are no zlib stream: an error if inflated.
+    const std::vector<std::uint8_t> zText = Chunk("zTXt", {'k', 0, 0, 0xFF, 0xFF, 0xFF});
+    texts.insert(texts.end(), zText.begin(), zText.end());
+    GifOptions gifOptions;
+    gifOptions.palette = PatternTable(256);
+    std::vector<std::uint8_t> gif = MakeGif(grey, gifOptions);
+    for (const std::size_t at : {std::size_t{6}, std::size_t{8}}) {
+        gif[at] = gif[at + 1] = 0xFF;  // the screen 65535 x 65535
+    }
+    const std::size_t image = 13 + 3 * 256;
+    for (std::size_t at = image; at < gif.size(); ++at) {
+        if (gif[at] == ',') {
+            for (std::size_t side = at + 5; side < at + 9; ++side) gif[side] = 0xFF;
+            break;
+        }
+    }
+
+    struct Refusal {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        FastPathResult result;
+    };
+    const Refusal cases[] = {
+        {"60000 x 60000, 4 MB behind it",
+         Claiming(png, 60000, 60000, Chunk("prVt", std::vector<std::uint8_t>(4 << 20))),
+         FastPathResult::Refused},
+        {"30000 x 30000 in a few bytes", Claiming(png, 30000, 30000), FastPathResult::Refused},
+        {"2^24 + 1 wide", Claiming(png, (1u << 24) + 1, 1), FastPathResult::Refused},
+        {"text chunks", Claiming(png, 64, 64, texts), FastPathResult::Drawn},
+        {"GIF of 65535 x 65535", gif, FastPathResult::Refused},
+    };
+    const CanvasArea whole{0, 0, 16, 16};
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas canvas(16, 16);
+        MemoryByteSource source(c.file);
+        EXPECT_EQ(DrawFile(source, canvas, [&](int, int) { return whole; }),
+                  c.result);
+        if (c.result == FastPathResult::Drawn) {
+            EXPECT_EQ(FirstDifference(canvas, ExpectedCanvas(16, 16, whole, 64, 64, Grey(grey))),
+                      "");
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include "PictureVariants.h"
+
+#include <spng.h>
+#include <tiffio.h>
+
+namespace {
+
+// Bilevel samples of 1 for black.
+Color WhiteIsZero(const Raster& r) {
+    return [r](int x, int y) { return r.At(x, y) ? 0u : 0xFFFFFFu; };
+}
+
+Color Grey(const Raster& r) {
+    const unsigned top = (1u << r.bits) - 1;
+    return [r, top](int x, int y) { return (r.At(x, y) * 255u / top) * 0x010101u; };
+}
+
+Color Indexed(const Raster& r, const std::vector<std::uint32_t>& table) {
+    return [r, table](int x, int y) { return table[r.At(x, y)]; };
+}
+
+PictureVariant Left(const std::string& name, std::vector<std::uint8_t> file) {
+    return PictureVariant{name, std::move(file), false};
+}
+
+std::vector<PictureVariant> Tiff(int w, int h) {
+    const Raster rgb = PatternRaster(w, h, 3, 8);
+    const Raster grey = PatternRaster(w, h, 1, 8);
+    std::vector<PictureVariant> cases;
+    for (const TiffVariant& v : TakenTiffVariants({0, 16, 32})) {
+        const Raster r = PatternRaster(w, h, v.channels, v.bits);
+        const bool whiteIsZero = v.options.photometric == PHOTOMETRIC_MINISWHITE;
+        const Color color = v.channels == 3 ? RgbOf(r) : whiteIsZero ? WhiteIsZero(r) : Grey(r);
+        cases.push_back({v.name, MakeTiff(r, v.options), true, w, h, color});
+    }
+    TiffOptions one;
+    one.compression = COMPRESSION_LZW;
+    one.rowsPerStrip = h;
+    cases.push_back({"one strip", MakeTiff(rgb, one), true, w, h, RgbOf(rgb)});
+    one.secondPage = true;
+    cases.push_back({"two pages: the first", MakeTiff(rgb, one), true, w, h, RgbOf(rgb)});
+
+    TiffOptions o;
+    o.orientation = ORIENTATION_BOTRIGHT;
+    cases.push_back(Left("turned upside down", MakeTiff(rgb, o)));
+    o.orientation = 1;
+    o.separatePlanes = true;
+    cases.push_back(Left("RGB in planes", MakeTiff(rgb, o)));
+    o.separatePlanes = false;
+    o.extraSample = true;
+    cases.push_back(Left("RGB with alpha", MakeTiff(PatternRaster(w, h, 4, 8), o)));
+    o.extraSample = false;
+    // The Windows builds' libtiff has no Deflate to write it with.
+    if (TIFFIsCODECConfigured(COMPRESSION_ADOBE_DEFLATE)) {
+        o.compression = COMPRESSION_ADOBE_DEFLATE;
+        cases.push_back(Left("Deflate", MakeTiff(rgb, o)));
+        o.compression = COMPRESSION_NONE;
+    }
+    o.photometric = PHOTOMETRIC_MINISWHITE;
+    cases.push_back(Left("8-bit min-is-white", MakeTiff(grey, o)));
+    o.photometric = PHOTOMETRIC_MINISBLACK;
+    cases.push_back(Left("4-bit grey", MakeTiff(PatternRaster(w, h, 1, 4), o)));
+    cases.push_back(Left("16-bit grey", MakeTiff(SixteenBitRaster(w, h, 1), o)));
+    o.photometric = PHOTOMETRIC_PALETTE;
+    o.palette = PatternTable(256);
+    cases.push_back(Left("palette", MakeTiff(grey, o)));
+    return cases;
+}
+
+std::vector<PictureVariant> Png(int w, int h) {
+    const Raster rgb = PatternRaster(w, h, 3, 8);
+    const Raster rgba = PatternRaster(w, h, 4, 8);
+    std::vector<PictureVariant> cases;
+    cases.push_back({"RGB", MakePng(rgb, {}), true, w, h, RgbOf(rgb)});
+    PngOptions keyed;
+    keyed.colorKey = true;
+    keyed.gamma = 45455;
+    cases.push_back({"RGB, color key, gamma 1/2.2", MakePng(rgb, keyed), true, w, h, RgbOf(rgb)});
+    PngOptions alpha;
+    alpha.colorType = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    cases.push_back({"RGBA: stored colors", MakePng(rgba, alpha), true, w, h, RgbOf(rgba)});
+    for (const int bits : {1, 2, 4, 8}) {
+        const Raster indices = PatternRaster(w, h, 1, bits);
+        const std::vector<std::uint32_t> table = PatternTable(1 << bits);
+        const std::string b = " " + std::to_string(bits) + "-bit";
+        PngOptions palette;
+        palette.colorType = SPNG_COLOR_TYPE_INDEXED;
+        palette.palette = table;
+        cases.push_back(
+            {"palette" + b, MakePng(indices, palette), true, w, h, Indexed(indices, table)});
+        palette.paletteAlpha = {0, 128};
+        cases.push_back({"palette with tRNS" + b, MakePng(indices, palette), true, w, h,
+                         Indexed(indices, table)});
+        PngOptions grey;
+        grey.colorType = SPNG_COLOR_TYPE_GRAYSCALE;
+        cases.push_back({"grey" + b, MakePng(indices, grey), true, w, h, Grey(indices)});
+    }
+    PngOptions o;
+    o.gamma = 100000;
+    cases.push_back(Left("gamma 1", MakePng(rgb, o)));
+    o.gamma = 0;
+    o.iccProfile = true;
+    cases.push_back(Left("ICC profile", MakePng(rgb, o)));
+    o.iccProfile = false;
+    o.srgb = true;
+    cases.push_back(Left("sRGB", MakePng(rgb, o)));
+    o.srgb = false;
+    o.interlaced = true;
+    cases.push_back(Left("interlaced", MakePng(rgb, o)));
+    o.interlaced = false;
+    cases.push_back(Left("16-bit", MakePng(SixteenBitRaster(w, h, 3), o)));
+    o.colorType = SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
+    cases.push_back(Left("grey with alpha", MakePng(PatternRaster(w, h, 2, 8), o)));
+    return cases;
+}
+
+// Smooth gradients, as in photographs: a pattern of single-pixel detail
+// makes decoders' chroma upsampling differ by tens.
+std::vector<PictureVariant> Jpeg(int w, int h) {
+    const Raster rgb = SmoothRaster(w, h, 3);
+    std::vector<PictureVariant> cases;
+    const auto taken = [&cases](const char* name, const Raster& r, const JpegOptions& o) {
+        std::vector<std::uint8_t> file = MakeJpeg(r, o);
+        int width = 0, height = 0;
+        const std::vector<std::uint32_t> whole = DecodeJpegWhole(file, width, height);
+        cases.push_back({name, std::move(file), true, width, height,
+                         [whole, width](int x, int y) { return whole[y * width + x]; }, 8});
+    };
+    taken("YCbCr 4:2:0", rgb, {});
+    JpegOptions full;
+    full.fullChroma = true;
+    taken("YCbCr 4:4:4", rgb, full);
+    JpegOptions rgbSpace;
+    rgbSpace.rgbColorSpace = true;
+    taken("RGB", rgb, rgbSpace);
+    taken("grey", SmoothRaster(w, h, 1), {});
+    JpegOptions o;
+    o.progressive = true;
+    cases.push_back(Left("progressive", MakeJpeg(rgb, o)));
+    o.progressive = false;
+    o.arithmetic = true;
+    cases.push_back(Left("arithmetic", MakeJpeg(rgb, o)));
+    o.arithmetic = false;
+    o.cmyk = true;
+    cases.push_back(Left("CMYK", MakeJpeg(SmoothRaster(w, h, 4), o)));
+    return cases;
+}
+
+std::vector<PictureVariant> Gif(int w, int h) {
+    std::vector<PictureVariant> cases;
+    for (const int bits : {1, 2, 4, 8}) {
+        const Raster indices = PatternRaster(w, h, 1, bits);
+        GifOptions o;
+        o.palette = PatternTable(1 << bits);
+        const std::string name = "palette " + std::to_string(bits);
+        const Color color = Indexed(indices, o.palette);
+        cases.push_back({name, MakeGif(indices, o), true, w, h, color});
+        o.interlaced = true;
+        o.transparentIndex = 1;
+        o.secondFrame = true;
+        cases.push_back(
+            {name + ", interlaced, transparent, two frames", MakeGif(indices, o), true, w, h, color});
+        o.localTable = true;
+        o.secondFrame = false;
+        cases.push_back({name + ", own table", MakeGif(indices, o), true, w, h, color});
+    }
+    const Raster indices = PatternRaster(w, h, 1, 4);
+    GifOptions o;
+    o.palette = PatternTable(16);
+    o.left = 3;
+    o.top = 2;
+    cases.push_back(Left("placed on a larger screen", MakeGif(indices, o)));
+    o.left = 0;
+    o.top = 0;
+    o.extraWidth = 1;
+    cases.push_back(Left("narrower than the screen", MakeGif(indices, o)));
+    return cases;
+}
+
+}  // namespace
+
+Color RgbOf(const Raster& r) {
+    return [r](int x, int y) {
+        return (std::uint32_t{r.At(x, y, 0)} << 16) | (std::uint32_t{r.At(x, y, 1)} << 8) |
+               r.At(x, y, 2);
+    };
+}
+
+std::vector<PictureVariant> PictureVariants(PictureFormat format, int width, int height) {
+    switch (format) {
+        case PictureFormat::Tiff:
+            return Tiff(width, height);
+        case PictureFormat::Png:
+            return Png(width, height);
+        case PictureFormat::Jpeg:
+            return Jpeg(width, height);
+        case PictureFormat::Gif:
+            return Gif(width, height);
+        default:
+            return {};
+    }
+}

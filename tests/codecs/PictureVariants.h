@@ -1,0 +1,32 @@
+#pragma once
+// One table of the picture variants the fast paths take or leave, for the
+// fast-path tests (against the colors the variant must show) and for the
+// comparison with the platform's decode (against GDI+).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestPictures.h"
+#include "picture/Admission.h"
+
+using Color = std::function<std::uint32_t(int x, int y)>;
+
+struct PictureVariant {
+    std::string name;
+    std::vector<std::uint8_t> file;
+    bool taken;  // a fast path draws it; else it is left to the platform
+    // For a variant taken: its size and each pixel's color (0x00RRGGBB).
+    int width = 0;
+    int height = 0;
+    Color color;
+    // How far the platform's decode may differ in a channel (decoders
+    // upsample JPEG chroma and round its inverse DCT differently).
+    int platformTolerance = 0;
+};
+
+// Every variant of the format, at width x height.
+std::vector<PictureVariant> PictureVariants(PictureFormat format, int width, int height);
+
+Color RgbOf(const Raster& r);

@@ -1,0 +1,118 @@
+#pragma once
+// Pictures made in memory with the codec libraries themselves, in every
+// variant the fast paths take or leave, and the canvas a nearest-pixel
+// stretch of known colors must give.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "picture/SampledCanvas.h"
+
+// One byte a sample, rows top-down; samples of fewer than 8 bits hold their
+// value (0..2^bits-1) in the low bits, 16-bit samples take two bytes.
+struct Raster {
+    int width = 0;
+    int height = 0;
+    int channels = 1;
+    int bits = 8;
+    std::vector<std::uint8_t> samples;
+
+    std::uint8_t At(int x, int y, int channel = 0) const {
+        return samples[(static_cast<std::size_t>(y) * width + x) * channels + channel];
+    }
+};
+
+// Gradients, as in photographs: what JPEG is for, and where decoders differ
+// least (a pattern of single-pixel detail makes their chroma upsampling
+// differ by tens).
+Raster SmoothRaster(int width, int height, int channels);
+
+// Sixteen bits a sample, the bytes of the 8-bit pattern twice as wide.
+Raster SixteenBitRaster(int width, int height, int channels);
+
+// A pattern in which neighbouring rows and columns differ, so that a wrong
+// row or column shows. seed varies it (another page, another frame).
+Raster PatternRaster(int width, int height, int channels, int bits, int seed = 0);
+
+// A table of count colors that differ from one another.
+std::vector<std::uint32_t> PatternTable(int count);
+
+struct TiffOptions {
+    int compression = 1;  // COMPRESSION_*
+    int photometric = 2;  // PHOTOMETRIC_*
+    int rowsPerStrip = 7;
+    int tileSize = 0;  // square tiles of this size instead of strips
+    int predictor = 1;
+    int orientation = 1;
+    bool separatePlanes = false;
+    bool extraSample = false;            // a fourth, alpha sample (channels 4)
+    bool secondPage = false;             // a second page of another pattern follows
+    std::vector<std::uint32_t> palette;  // PHOTOMETRIC_PALETTE
+};
+std::vector<std::uint8_t> MakeTiff(const Raster& raster, const TiffOptions& options);
+
+// The TIFF pages the fast path takes: each coding (none, PackBits, LZW with
+// and without predictor, CCITT G3 and G4) at each tile size given (0: in
+// strips), with each kind of samples the coding carries (8-bit RGB, 8-bit
+// grey, bilevel in both photometric senses).
+struct TiffVariant {
+    std::string name;
+    int channels;
+    int bits;
+    TiffOptions options;
+};
+std::vector<TiffVariant> TakenTiffVariants(const std::vector<int>& tileSizes);
+
+// Where each tile's data lie in a tiled TIFF file: offset and size.
+std::vector<std::pair<std::size_t, std::size_t>> TiffTiles(const std::vector<std::uint8_t>& tiff);
+
+struct PngOptions {
+    int colorType = 2;  // SPNG_COLOR_TYPE_*
+    std::vector<std::uint32_t> palette;
+    std::vector<std::uint8_t> paletteAlpha;  // tRNS of a palette picture
+    bool colorKey = false;                   // tRNS of a grey or RGB picture
+    std::uint32_t gamma = 0;                 // gAMA when not 0
+    bool iccProfile = false;
+    bool srgb = false;
+    bool interlaced = false;
+};
+std::vector<std::uint8_t> MakePng(const Raster& raster, const PngOptions& options);
+
+struct JpegOptions {
+    bool progressive = false;
+    bool arithmetic = false;
+    bool rgbColorSpace = false;  // stored as RGB rather than YCbCr
+    bool cmyk = false;           // raster of 4 channels stored as CMYK
+    bool fullChroma = false;     // 4:4:4 rather than 4:2:0
+    int quality = 90;
+};
+std::vector<std::uint8_t> MakeJpeg(const Raster& raster, const JpegOptions& options);
+
+// Every pixel of a JPEG, decoded whole: 0x00RRGGBB, rows top-down.
+std::vector<std::uint32_t> DecodeJpegWhole(const std::vector<std::uint8_t>& jpeg, int& width,
+                                           int& height);
+
+struct GifOptions {
+    std::vector<std::uint32_t> palette;
+    bool interlaced = false;
+    bool localTable = false;  // the image's own table instead of the global one
+    int left = 0;             // the image's place on the logical screen,
+    int top = 0;              // which is as large as the image plus these
+    int extraWidth = 0;
+    int transparentIndex = -1;
+    bool secondFrame = false;
+};
+std::vector<std::uint8_t> MakeGif(const Raster& raster, const GifOptions& options);
+
+// The canvas that a stretch of the picture of sw x sh pixels, shown in
+// color(x, y), onto area gives: white, with each canvas pixel in the area
+// showing the source pixel under its centre.
+Canvas ExpectedCanvas(int canvasWidth, int canvasHeight, const CanvasArea& area, int sw, int sh,
+                      const std::function<std::uint32_t(int x, int y)>& color);
+
+// The first canvas pixel where two canvases differ by more than tolerance in
+// a channel, as text; empty when none does.
+std::string FirstDifference(const Canvas& actual, const Canvas& expected, int tolerance = 0);

@@ -1,2 +1,0 @@
-add_wine_test(win.fastpath thumbrix_fastpath_tests.exe)
-add_wine_test(win.fastpath.oracle thumbrix_fastpath_oracle_tests.exe)
