@@ -85,9 +85,14 @@ JpegFrameSize Size(std::uint32_t width, std::uint32_t height) {
 }
 
 // The bytes of a file as the claim checks read it.
-struct FileOf : MemoryByteSource {
-    explicit FileOf(const std::string& bytes)
-        : MemoryByteSource(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) {}
+// Holds its own copy: the tests build their files as temporaries.
+struct StoredBytes {
+    std::string bytes;
+};
+struct FileOf : StoredBytes, MemoryByteSource {
+    explicit FileOf(std::string file)
+        : StoredBytes{std::move(file)},
+          MemoryByteSource(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) {}
 };
 
 std::optional<JpegFrameSize> FrameSizeOf(const std::string& bytes) {
