@@ -4,7 +4,9 @@
 #include <commctrl.h>
 #include <stdlib.h>
 
+#include "windows/MemoryLimit.h"
 #include "windows/Resources.h"
+#include "windows/Watchdog.h"
 #include "windows/Win32CodePage.h"
 #include "registration/RegistrationModes.h"
 #include "settings/ThumbrixDlg.h"
@@ -48,6 +50,10 @@ bool CThumbrixApp::InitInstance() {
         }
         case RunMode::Thumbnail:
             if (options.outputFiles.empty()) break;
+            // Bounds for what no check of the file foresees; a run that
+            // cannot have them goes on without.
+            LimitProcessMemory(kThumbnailRunMemory);
+            StartWatchdog(kThumbnailRunMilliseconds, kTimedOutExitCode);
             // A source that cannot be loaded ends the run with its own code;
             // the job has then done nothing else.
             if (const std::optional<LoadFailure> failure =

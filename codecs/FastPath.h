@@ -13,6 +13,10 @@ enum class FastPathResult {
     Drawn,
     Declined,  // not a picture this path shows exactly; the canvas is untouched
     Failed,    // an error inside the decoder; the canvas may be drawn in part
+    // A damaged picture, not to be tried elsewhere: its rows down to the
+    // last that shows are more than its data can hold or more work than a
+    // page needs (see DecodeBudget.h). The page fails as damaged.
+    Refused,
 };
 
 // Draws a picture of the format admission found onto the area that place

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "codecs/DecodeBudget.h"
 #include "codecs/FastPath.h"
 
 namespace {
@@ -83,6 +84,13 @@ FastPathResult DrawGif(ByteSource& source, Canvas& canvas, const PlacePicture& p
     const int height = image.Height;
     SampledCanvas drawing(canvas, width, height, place(width, height));
     if (drawing.Empty()) return FastPathResult::Drawn;
+    // LZW decodes every line down to the last that shows; an interlaced
+    // image sends that one in any of its passes.
+    const int decodedLines = image.Interlace ? height : drawing.LastRow() + 1;
+    if (!WithinDecodeBudget(static_cast<std::uint64_t>(width),
+                            static_cast<std::uint64_t>(decodedLines))) {
+        return FastPathResult::Refused;
+    }
 
     std::vector<GifPixelType> line(static_cast<std::size_t>(width));
     if (!image.Interlace) {

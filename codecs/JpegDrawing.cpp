@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "codecs/DecodeBudget.h"
 #include "codecs/FastPath.h"
 #include "codecs/JpegErrors.h"
 
@@ -152,6 +153,10 @@ FastPathResult DrawJpeg(ByteSource& source, Canvas& canvas, const PlacePicture& 
     const int height = static_cast<int>(info.image_height);
     SampledCanvas drawing(canvas, width, height, place(width, height));
     if (drawing.Empty()) return FastPathResult::Drawn;
+    // Skipped rows are still entropy-decoded, block by block.
+    if (!WithinDecodeBudget(info.image_width, static_cast<std::uint64_t>(drawing.LastRow()) + 1)) {
+        return FastPathResult::Refused;
+    }
 
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * BitsPerPixel(format) / 8);
     const std::vector<std::uint32_t> noTable;

@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "codecs/DecodeBudget.h"
 #include "codecs/FastPath.h"
 
 namespace {
 
-// The longest block libtiff may set aside at once; a page whose strip or
-// tile needs more is no page the fast path takes.
-constexpr tmsize_t kMaxTiffAllocation = 64 << 20;
+// The longest block libtiff may set aside at once, the same as our own.
+constexpr tmsize_t kMaxTiffAllocation = static_cast<tmsize_t>(kMaxBlockBytes);
 
 struct TiffClient {
     ByteSource* source;
@@ -76,6 +76,13 @@ struct PageLayout {
     std::vector<std::uint32_t> table;
     bool compressed = true;
 };
+
+// Our own row and tile buffers are capped as libtiff caps its blocks.
+// Admission has weighed the page's tags already; this holds where libtiff
+// reads them otherwise.
+bool WithinBlockCap(tmsize_t bytes) {
+    return static_cast<std::uint64_t>(bytes) <= kMaxBlockBytes;
+}
 
 // The pages the platform shows as their samples say: bilevel in either
 // photometric sense, 8-bit grey, 8-bit RGB in one plane; upright, with no
@@ -142,12 +149,13 @@ bool ReadLayout(TIFF* tiff, PageLayout& layout) {
 // Strips, row by row: a coded strip can only be read from its start, so each
 // strip that holds a row that shows is decoded from its first row down to
 // the last that shows; an uncompressed one is read at the rows themselves.
-bool DrawStrips(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
+FastPathResult DrawStrips(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
     std::uint32_t rowsPerStrip = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-    if (rowsPerStrip == 0) return false;
+    if (rowsPerStrip == 0) return FastPathResult::Failed;
     const tmsize_t rowSize = TIFFScanlineSize(tiff);
-    if (rowSize <= 0) return false;
+    if (rowSize <= 0) return FastPathResult::Failed;
+    if (!WithinBlockCap(rowSize)) return FastPathResult::Refused;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(rowSize));
     std::int64_t next = -1;  // the row the decoder gives next; -1 before the first
     for (const int y : drawing.Rows()) {
@@ -156,30 +164,33 @@ bool DrawStrips(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
         if (!layout.compressed) next = y;
         for (; next <= y; ++next) {
             if (TIFFReadScanline(tiff, row.data(), static_cast<std::uint32_t>(next), 0) < 0) {
-                return false;
+                return FastPathResult::Failed;
             }
         }
         drawing.DrawRow(y, row.data(), layout.format, layout.table);
     }
-    return true;
+    return FastPathResult::Drawn;
 }
 
 // Tiles, one at a time: each tile that holds a row and a column that show,
-// decoded down to the last of its rows that shows.
-bool DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
+// decoded down to the last of its rows that shows. A page is refused once
+// its tiles come to more pixels than a page needs.
+FastPathResult DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
     std::uint32_t tileWidth = 0, tileHeight = 0;
     if (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) ||
         !TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight) || tileWidth == 0 || tileHeight == 0 ||
         tileWidth % 16 != 0 || tileHeight % 16 != 0) {
-        return false;
+        return FastPathResult::Failed;
     }
     const tmsize_t rowSize = TIFFTileRowSize(tiff);
     const tmsize_t tileSize = TIFFTileSize(tiff);
-    if (rowSize <= 0 || tileSize <= 0) return false;
+    if (rowSize <= 0 || tileSize <= 0) return FastPathResult::Failed;
+    if (!WithinBlockCap(tileSize)) return FastPathResult::Refused;
     std::vector<std::uint8_t> tile(static_cast<std::size_t>(tileSize));
 
     const std::vector<int>& rows = drawing.Rows();
     const std::vector<int>& columns = drawing.Columns();
+    std::uint64_t decodedPixels = 0;
     std::size_t bandFirst = 0;
     while (bandFirst < rows.size()) {
         const std::uint32_t top = rows[bandFirst] / tileHeight * tileHeight;
@@ -192,8 +203,13 @@ bool DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
         std::size_t c = 0;
         while (c < columns.size()) {
             const std::uint32_t left = columns[c] / tileWidth * tileWidth;
+            decodedPixels +=
+                std::uint64_t{tileWidth} * static_cast<std::uint64_t>(needed / rowSize);
+            if (decodedPixels > kMaxDecodedPixels) return FastPathResult::Refused;
             const ttile_t index = TIFFComputeTile(tiff, left, top, 0, 0);
-            if (TIFFReadEncodedTile(tiff, index, tile.data(), needed) != needed) return false;
+            if (TIFFReadEncodedTile(tiff, index, tile.data(), needed) != needed) {
+                return FastPathResult::Failed;
+            }
             const int right = static_cast<int>(std::min<std::uint64_t>(
                 std::uint64_t{left} + tileWidth, static_cast<std::uint64_t>(layout.width)));
             for (std::size_t r = bandFirst; r < bandEnd; ++r) {
@@ -204,7 +220,7 @@ bool DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
         }
         bandFirst = bandEnd;
     }
-    return true;
+    return FastPathResult::Drawn;
 }
 
 }  // namespace
@@ -230,10 +246,9 @@ FastPathResult DrawTiff(ByteSource& source, Canvas& canvas, const PlacePicture& 
     PageLayout layout;
     if (!ReadLayout(tiff.get(), layout)) return FastPathResult::Declined;
     const bool tiled = TIFFIsTiled(tiff.get()) != 0;
-
     SampledCanvas drawing(canvas, layout.width, layout.height, place(layout.width, layout.height));
     if (drawing.Empty()) return FastPathResult::Drawn;
-    const bool drawn =
+    const FastPathResult drawn =
         tiled ? DrawTiles(tiff.get(), layout, drawing) : DrawStrips(tiff.get(), layout, drawing);
-    return drawn && !client.failed ? FastPathResult::Drawn : FastPathResult::Failed;
+    return drawn == FastPathResult::Drawn && client.failed ? FastPathResult::Failed : drawn;
 }

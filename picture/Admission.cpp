@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "picture/ClaimedSize.h"
 #include "picture/JpegClaim.h"
+#include "picture/PngClaim.h"
+#include "picture/TiffClaim.h"
 
 namespace {
 
@@ -13,8 +16,9 @@ struct FileHead {
 };
 
 // Some decoders set aside memory for the size a header claims and fill what
-// the data do not cover; each check refuses a file whose data are far too
-// few for its claim. A new check joins the table.
+// the data do not cover, or decode for minutes what a few bytes claim; each
+// check refuses a file whose data are far too few for its claim, or whose
+// claim is more than a page needs. A new check joins the table.
 using ClaimCheck = bool (*)(ByteSource& file, const FileHead& head);
 
 bool BmpClaimHolds(ByteSource&, const FileHead& head) {
@@ -23,7 +27,12 @@ bool BmpClaimHolds(ByteSource&, const FileHead& head) {
 
 bool JpegClaimHolds(ByteSource& file, const FileHead&) { return JpegHoldsItsClaim(file); }
 
-constexpr ClaimCheck kClaimChecks[] = {BmpClaimHolds, JpegClaimHolds};
+bool TiffClaimHolds(ByteSource& file, const FileHead&) { return TiffHoldsItsClaim(file); }
+
+bool PngChunksHold(ByteSource& file, const FileHead&) { return PngChunksFit(file); }
+
+constexpr ClaimCheck kClaimChecks[] = {BmpClaimHolds, JpegClaimHolds, TiffClaimHolds,
+                                       PngChunksHold};
 
 PictureFormat FormatOf(const FileHead& head) {
     const std::uint8_t* b = head.bytes;
@@ -71,6 +80,10 @@ std::variant<Admission, LoadFailure> AdmitPicture(ByteSource& file) {
             break;
         case PictureFormat::Other:
             break;
+    }
+    if (!PlatformCanHold(file)) {
+        if (admission.rows == RowSourceKind::Platform) return LoadFailure{kOutOfMemoryCause};
+        admission.platformRefusal = LoadFailure{kOutOfMemoryCause};
     }
     return admission;
 }

@@ -3,7 +3,9 @@
 // and headers are read once, and one record says what the file is and which
 // row source draws it. Every refusal of an opened file is decided here, so
 // no decoder ever sees a file that claims far more than its data can hold
-// (see BmpFile.h and JpegClaim.h).
+// or than a page needs (see BmpFile.h, JpegClaim.h, TiffClaim.h and
+// PngClaim.h), nor the platform's decoder a picture larger than it may hold
+// (see ClaimedSize.h).
 
 #include <optional>
 #include <variant>
@@ -28,11 +30,18 @@ struct Admission {
     PictureFormat format = PictureFormat::Other;
     RowSourceKind rows = RowSourceKind::Platform;
     std::optional<BmpRows> bmp;  // where the rows lie, for RowSourceKind::BmpRows
+    // Why the platform's decoder may not take the page, should a fast
+    // decoder or the BMP rows leave it: it claims more pixels than the
+    // platform may hold. A page that only the platform draws is refused
+    // outright.
+    std::optional<LoadFailure> platformRefusal;
 };
 
 PictureFormat RecognisePictureFormat(ByteSource& file);
 
-// The record of a file that may be drawn, or why it is refused (cause 0).
+// The record of a file that may be drawn, or why it is refused (cause 0,
+// or kOutOfMemoryCause for a picture only the platform would draw and may
+// not hold).
 // Reads the headers and, for a JPEG, walks its segments; file should be
 // buffered.
 std::variant<Admission, LoadFailure> AdmitPicture(ByteSource& file);

@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "picture/ByteOrder.h"
 #include "picture/JpegClaim.h"
 
 namespace {
-
-std::uint32_t Read16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] | p[1] << 8); }
-
-std::uint32_t Read32(const std::uint8_t* p) {
-    return Read16(p) | static_cast<std::uint32_t>(Read16(p + 2)) << 16;
-}
 
 std::optional<PixelLayout> LayoutOfDepth(std::uint32_t bitCount) {
     switch (bitCount) {
@@ -37,6 +32,8 @@ constexpr std::uint32_t kUncompressed = 0;  // BI_RGB
 constexpr std::uint32_t kCoreHeader = 12;   // BITMAPCOREHEADER: 16-bit sizes
 
 // Compressions (biCompression) whose rows can be weighed.
+constexpr std::uint32_t kRunLength8 = 1;      // BI_RLE8
+constexpr std::uint32_t kRunLength4 = 2;      // BI_RLE4
 constexpr std::uint32_t kBitFields = 3;       // BI_BITFIELDS
 constexpr std::uint32_t kJpeg = 4;            // BI_JPEG
 constexpr std::uint32_t kAlphaBitFields = 6;  // BI_ALPHABITFIELDS
@@ -68,13 +65,13 @@ std::optional<BmpRows> PlainBmpRows(const std::uint8_t* headers, std::size_t cou
                                     std::uint64_t fileSize) {
     if (count < kBmpHeadersSize || headers[0] != 'B' || headers[1] != 'M') return std::nullopt;
     const std::uint8_t* info = headers + 14;
-    const std::uint32_t headerSize = Read32(info);
-    const auto width = static_cast<std::int32_t>(Read32(info + 4));
-    const auto height = static_cast<std::int32_t>(Read32(info + 8));
-    const std::uint32_t planes = Read16(info + 12);
-    const std::uint32_t bitCount = Read16(info + 14);
-    const std::uint32_t compression = Read32(info + 16);
-    const std::uint32_t colorsUsed = Read32(info + 32);
+    const std::uint32_t headerSize = Little32(info);
+    const auto width = static_cast<std::int32_t>(Little32(info + 4));
+    const auto height = static_cast<std::int32_t>(Little32(info + 8));
+    const std::uint32_t planes = Little16(info + 12);
+    const std::uint32_t bitCount = Little16(info + 14);
+    const std::uint32_t compression = Little32(info + 16);
+    const std::uint32_t colorsUsed = Little32(info + 32);
     const std::optional<PixelLayout> layout = LayoutOfDepth(bitCount);
     if ((headerSize != kInfoHeader && headerSize != kV4Header && headerSize != kV5Header) ||
         width <= 0 || height == 0 || height == INT32_MIN || planes != 1 ||
@@ -96,7 +93,7 @@ std::optional<BmpRows> PlainBmpRows(const std::uint8_t* headers, std::size_t cou
         rows.colorCount = colorsUsed == 0 ? full : colorsUsed;
     }
     rows.colorTableOffset = 14 + static_cast<std::uint64_t>(headerSize);
-    rows.pixelOffset = Read32(headers + 10);
+    rows.pixelOffset = Little32(headers + 10);
     // The table lies between the headers and the pixels, and every row is
     // there (stride and height below 2^31 each: no overflow).
     if (rows.pixelOffset < rows.colorTableOffset + 4 * std::uint64_t{rows.colorCount} ||
@@ -110,24 +107,25 @@ std::optional<BmpRows> PlainBmpRows(const std::uint8_t* headers, std::size_t cou
 BmpClaim WeighBmpClaim(const std::uint8_t* headers, std::size_t count, std::uint64_t fileSize) {
     if (count < 14 + 4 || headers[0] != 'B' || headers[1] != 'M') return BmpClaim::NotWeighed;
     const std::uint8_t* info = headers + 14;
-    const std::uint32_t headerSize = Read32(info);
+    const std::uint32_t headerSize = Little32(info);
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::uint32_t bitCount = 0;
     std::uint32_t compression = kUncompressed;
     if (headerSize == kCoreHeader && count >= 14 + kCoreHeader) {
-        width = Read16(info + 4);
-        height = Read16(info + 6);
-        bitCount = Read16(info + 10);
+        width = Little16(info + 4);
+        height = Little16(info + 6);
+        bitCount = Little16(info + 10);
     } else if (headerSize >= 20 && count >= 14 + 20) {
-        width = static_cast<std::int32_t>(Read32(info + 4));
-        height = static_cast<std::int32_t>(Read32(info + 8));
-        bitCount = Read16(info + 14);
-        compression = Read32(info + 16);
+        width = static_cast<std::int32_t>(Little32(info + 4));
+        height = static_cast<std::int32_t>(Little32(info + 8));
+        bitCount = Little16(info + 14);
+        compression = Little32(info + 16);
     } else {
         return BmpClaim::NotWeighed;
     }
-    if (height < 0) height = -height;  // top-down
+    const bool topDown = height < 0;
+    if (topDown) height = -height;
     if (width <= 0 || height == 0) return BmpClaim::FarTooLarge;
 
     // The rows can begin no earlier than right behind the headers, whatever
@@ -144,6 +142,13 @@ BmpClaim WeighBmpClaim(const std::uint8_t* headers, std::size_t count, std::uint
         // stride x rows > 2 x present, without the product (it can pass 2^64).
         return rows > 2 * present / stride ? BmpClaim::FarTooLarge : BmpClaim::Holds;
     }
+    if (compression == kRunLength8 || compression == kRunLength4) {
+        // Run-length rows are stored bottom-up only; a top-down claim is no
+        // bitmap the format knows.
+        if (topDown) return BmpClaim::FarTooLarge;
+        const std::uint64_t pixels = static_cast<std::uint64_t>(width) * rows;  // below 2^62
+        return pixels / kRunLengthPixelsPerByte > present ? BmpClaim::FarTooLarge : BmpClaim::Holds;
+    }
     if (compression == kJpeg) {
         const std::uint64_t pixels = static_cast<std::uint64_t>(width) * rows;  // below 2^62
         return pixels / kJpegPixelsPerByte > present ? BmpClaim::FarTooLarge : BmpClaim::Holds;
@@ -153,6 +158,6 @@ BmpClaim WeighBmpClaim(const std::uint8_t* headers, std::size_t count, std::uint
 
 std::vector<std::uint32_t> BmpColorTable(const std::uint8_t* entries, std::uint32_t count) {
     std::vector<std::uint32_t> table(count);
-    for (std::uint32_t i = 0; i < count; ++i) table[i] = Read32(entries + 4 * i) & 0x00FFFFFFu;
+    for (std::uint32_t i = 0; i < count; ++i) table[i] = Little32(entries + 4 * i) & 0x00FFFFFFu;
     return table;
 }

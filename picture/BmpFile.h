@@ -43,13 +43,20 @@ std::optional<BmpRows> PlainBmpRows(const std::uint8_t* headers, std::size_t cou
 // file that holds less than half the bytes its rows need is refused, so the
 // decoders never set aside more than twice what the file holds; one with a
 // few rows missing still goes to them. JPEG-compressed rows are weighed as a
-// JPEG file is (JpegClaim.h). Run-length coded rows cannot be weighed: one
-// end-of-bitmap code stands for any number of rows left blank.
+// JPEG file is (JpegClaim.h). Run-length coded rows are weighed by what
+// their codes can at most fill: a run of two bytes gives at most 255 pixels,
+// so a file with fewer than one byte for every 255 pixels it claims (twice
+// what its runs can fill) is refused. The codes that leave pixels blank (end
+// of line, delta, end of bitmap) could stand for any number of them, so a
+// bitmap left mostly blank by them is refused too; so is a top-down one,
+// which the format does not allow.
 enum class BmpClaim {
     NotWeighed,  // no BMP, or rows that cannot be weighed
     Holds,
     FarTooLarge,  // also a width or height of 0 or below: no picture at all
 };
+constexpr std::uint64_t kRunLengthPixelsPerByte = 255;
+
 // headers holds the first count bytes (up to kBmpHeadersSize) of the file.
 BmpClaim WeighBmpClaim(const std::uint8_t* headers, std::size_t count, std::uint64_t fileSize);
 

@@ -15,10 +15,6 @@ constexpr std::uint8_t kStartOfImage = 0xD8;
 constexpr std::uint8_t kEndOfImage = 0xD9;
 constexpr std::uint8_t kStartOfScan = 0xDA;
 
-// Segments before the frame header are few in any real file; a whole file
-// has a few more (a progressive one some tables and scans each).
-constexpr int kMaxSegments = 4096;
-
 // One byte at offset; false past the end of the file. The scans are walked
 // byte by byte, so the file comes through a buffered source.
 bool At(ByteSource& file, std::uint64_t offset, std::uint8_t& byte) {
@@ -34,62 +30,77 @@ unsigned SegmentLength(ByteSource& file, std::uint64_t offset) {
     return length < 2 ? 0 : length;
 }
 
+// The next marker at or behind offset, found as libjpeg finds it: other
+// bytes before it are passed over as junk, and so are 0xFF fill bytes and a
+// stuffed 0xFF 0x00. offset is left behind the marker's code; false at the
+// end of the file.
+bool NextMarker(ByteSource& file, std::uint64_t& offset, std::uint8_t& marker) {
+    std::uint8_t byte = 0;
+    for (;;) {
+        do {
+            if (!At(file, offset++, byte)) return false;
+        } while (byte != 0xFF);
+        do {
+            if (!At(file, offset++, byte)) return false;
+        } while (byte == 0xFF);
+        if (byte != 0x00) {
+            marker = byte;
+            return true;
+        }
+    }
+}
+
 }  // namespace
 
-std::optional<JpegFrameSize> ReadJpegFrameSize(ByteSource& file) {
-    std::uint8_t start[2];
-    if (file.ReadAt(0, start, 2) != 2 || start[0] != 0xFF || start[1] != kStartOfImage) {
-        return std::nullopt;
+JpegFrameSearch FindJpegFrame(ByteSource& file, JpegFrameSize& frame) {
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
+    if (!At(file, 0, first) || !At(file, 1, second) || first != 0xFF || second != kStartOfImage) {
+        return JpegFrameSearch::NotFound;
     }
     std::uint64_t offset = 2;
     for (int segment = 0; segment < kMaxSegments; ++segment) {
-        std::uint8_t marker[2];
-        if (file.ReadAt(offset, marker, 2) != 2 || marker[0] != 0xFF) return std::nullopt;
-        if (marker[1] == 0xFF) {  // fill byte
-            offset += 1;
-            continue;
+        std::uint8_t marker = 0;
+        if (!NextMarker(file, offset, marker)) return JpegFrameSearch::NotFound;
+        if (StandsAlone(marker)) continue;
+        if (marker == kStartOfScan || marker == kEndOfImage || marker == kStartOfImage) {
+            return JpegFrameSearch::NotFound;
         }
-        if (StandsAlone(marker[1])) {
-            offset += 2;
-            continue;
+        const unsigned length = SegmentLength(file, offset);
+        if (length == 0) return JpegFrameSearch::NotFound;
+        if (IsFrameHeader(marker)) {
+            // Length, precision, then height and width.
+            std::uint8_t size[4];
+            for (int i = 0; i < 4; ++i) {
+                if (!At(file, offset + 3 + i, size[i])) return JpegFrameSearch::NotFound;
+            }
+            frame = JpegFrameSize{static_cast<std::uint32_t>(size[2] << 8 | size[3]),
+                                  static_cast<std::uint32_t>(size[0] << 8 | size[1])};
+            return JpegFrameSearch::Found;
         }
-        if (marker[1] == kStartOfScan || marker[1] == kEndOfImage || marker[1] == kStartOfImage) {
-            return std::nullopt;
-        }
-        std::uint8_t header[7];
-        const std::size_t got = file.ReadAt(offset + 2, header, IsFrameHeader(marker[1]) ? 7 : 2);
-        if (got < 2) return std::nullopt;
-        const unsigned length = static_cast<unsigned>(header[0] << 8 | header[1]);
-        if (length < 2) return std::nullopt;
-        if (IsFrameHeader(marker[1])) {
-            if (got < 7) return std::nullopt;
-            return JpegFrameSize{static_cast<std::uint32_t>(header[5] << 8 | header[6]),
-                                 static_cast<std::uint32_t>(header[3] << 8 | header[4])};
-        }
-        offset += 2 + length;
+        offset += length;
     }
-    return std::nullopt;
+    return JpegFrameSearch::TooManySegments;
+}
+
+std::optional<JpegFrameSize> ReadJpegFrameSize(ByteSource& file) {
+    JpegFrameSize frame;
+    if (FindJpegFrame(file, frame) != JpegFrameSearch::Found) return std::nullopt;
+    return frame;
 }
 
 std::uint64_t CountJpegScanBytes(ByteSource& file, std::uint64_t enough) {
     std::uint64_t counted = 0;
     std::uint64_t offset = 2;  // behind SOI
-    for (int segment = 0; segment < kMaxSegments && counted < enough; ++segment) {
-        std::uint8_t ff = 0;
+    // The segments before the frame, then as many again of tables and scans.
+    for (int segment = 0; segment < 2 * kMaxSegments && counted < enough; ++segment) {
         std::uint8_t marker = 0;
-        if (!At(file, offset, ff) || ff != 0xFF || !At(file, offset + 1, marker)) break;
-        if (marker == 0xFF) {
-            offset += 1;
-            continue;
-        }
-        if (StandsAlone(marker)) {
-            offset += 2;
-            continue;
-        }
+        if (!NextMarker(file, offset, marker)) break;
+        if (StandsAlone(marker)) continue;
         if (marker == kEndOfImage || marker == kStartOfImage) break;
-        const unsigned length = SegmentLength(file, offset + 2);
+        const unsigned length = SegmentLength(file, offset);
         if (length == 0) break;
-        offset += 2 + length;
+        offset += length;
         if (marker != kStartOfScan) continue;
 
         // Entropy-coded data up to the next marker that is no restart.
@@ -121,9 +132,16 @@ bool JpegCanHoldFrame(std::uint64_t scanBytes, const JpegFrameSize& frame) {
 }
 
 bool JpegHoldsItsClaim(ByteSource& file) {
-    const std::optional<JpegFrameSize> frame = ReadJpegFrameSize(file);
-    if (!frame) return true;
+    JpegFrameSize frame;
+    switch (FindJpegFrame(file, frame)) {
+        case JpegFrameSearch::NotFound:
+            return true;
+        case JpegFrameSearch::TooManySegments:
+            return false;
+        case JpegFrameSearch::Found:
+            break;
+    }
     const std::uint64_t needed =
-        static_cast<std::uint64_t>(frame->width) * frame->height / kJpegPixelsPerByte;
-    return JpegCanHoldFrame(CountJpegScanBytes(file, needed), *frame);
+        static_cast<std::uint64_t>(frame.width) * frame.height / kJpegPixelsPerByte;
+    return JpegCanHoldFrame(CountJpegScanBytes(file, needed), frame);
 }

@@ -23,8 +23,21 @@ struct JpegFrameSize {
 // least any encoder can reach.
 constexpr std::uint64_t kJpegPixelsPerByte = 1024;
 
-// The width and height in the first frame header of a JPEG file; nothing for
-// a file that is no JPEG or has no frame header before its first scan.
+// Segments before the frame header are few in any real file; a file with
+// more cannot be weighed and is refused.
+constexpr int kMaxSegments = 4096;
+
+enum class JpegFrameSearch {
+    Found,
+    NotFound,         // no JPEG, or no frame header before the first scan
+    TooManySegments,  // more than kMaxSegments before it
+};
+
+// The first frame header of a JPEG file, looked for as libjpeg looks for its
+// markers: junk bytes and fill bytes between segments are passed over.
+JpegFrameSearch FindJpegFrame(ByteSource& file, JpegFrameSize& frame);
+
+// Its width and height; nothing unless found.
 std::optional<JpegFrameSize> ReadJpegFrameSize(ByteSource& file);
 
 // Bytes of entropy-coded data in the file's scans (a stuffed 0xFF 0x00 is
@@ -35,6 +48,7 @@ std::uint64_t CountJpegScanBytes(ByteSource& file, std::uint64_t enough);
 // False when scanBytes are too few for the frame, with room to spare.
 bool JpegCanHoldFrame(std::uint64_t scanBytes, const JpegFrameSize& frame);
 
-// The two together: false for a JPEG whose scans cannot hold its frame;
-// true for any other file, which the decoders judge.
+// The two together: false for a JPEG whose scans cannot hold its frame or
+// whose frame lies behind too many segments; true for any other file, which
+// the decoders judge.
 bool JpegHoldsItsClaim(ByteSource& file);

@@ -11,3 +11,7 @@ struct LoadFailure {
     // that claims far more than its data can hold.
     std::uint32_t cause = 0;
 };
+
+// The cause of a page that needs more memory than its decoder may have
+// (ERROR_NOT_ENOUGH_MEMORY).
+constexpr std::uint32_t kOutOfMemoryCause = 8;

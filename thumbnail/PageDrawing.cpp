@@ -19,16 +19,24 @@ std::optional<Canvas> DrawWithRows(RowReader& rows, const ThumbnailSize& size) {
 
 }  // namespace
 
-std::optional<Canvas> DrawWithFastDecoder(PictureFormat format, ByteSource& file,
-                                          const ThumbnailSize& size) {
+std::optional<PageOutcome> DrawWithFastDecoder(PictureFormat format, ByteSource& file,
+                                               const ThumbnailSize& size) {
     BufferedByteSource buffered(file);
     Canvas canvas(size.width, size.height);
     const FastPathResult drawn =
         DrawThroughFastPath(format, buffered, canvas, [&size](int width, int height) {
             return FitArea(width, height, size);
         });
-    if (drawn != FastPathResult::Drawn) return std::nullopt;
-    return canvas;
+    switch (drawn) {
+        case FastPathResult::Drawn:
+            return PageOutcome{std::nullopt, std::move(canvas)};
+        case FastPathResult::Refused:
+            return PageOutcome{LoadFailure{0}, std::nullopt};
+        case FastPathResult::Declined:
+        case FastPathResult::Failed:
+            break;
+    }
+    return std::nullopt;
 }
 
 PageOutcome DrawWithPlatform(const std::string& path, const std::optional<ThumbnailSize>& size) {
@@ -44,9 +52,9 @@ PageOutcome DrawPage(AdmittedPicture& page, const std::optional<ThumbnailSize>& 
     switch (page.admission.rows) {
         case RowSourceKind::FastDecoder:
             if (size) {
-                if (std::optional<Canvas> canvas =
+                if (std::optional<PageOutcome> outcome =
                         DrawWithFastDecoder(page.admission.format, page.file, *size)) {
-                    return PageOutcome{std::nullopt, std::move(canvas)};
+                    return std::move(*outcome);
                 }
             }
             break;
@@ -59,6 +67,7 @@ PageOutcome DrawPage(AdmittedPicture& page, const std::optional<ThumbnailSize>& 
         case RowSourceKind::Platform:
             break;
     }
+    if (page.admission.platformRefusal) return PageOutcome{page.admission.platformRefusal, {}};
     // The platform opens the file by its name.
     page.file.Close();
     return DrawWithPlatform(page.path, size);

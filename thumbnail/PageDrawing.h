@@ -21,11 +21,15 @@ struct PageOutcome {
 
 // Without a size nothing is drawn, but the page is still loaded: whether it
 // loads decides the run's exit code. A page that a fast decoder declines or
-// fails on is loaded by the platform, whose verdict then stands.
+// fails on is loaded by the platform, whose verdict then stands, unless
+// admission found it larger than the platform may hold.
 PageOutcome DrawPage(AdmittedPicture& page, const std::optional<ThumbnailSize>& size);
 
-// The two ways a fast-decoder page can go, on their own.
-std::optional<Canvas> DrawWithFastDecoder(PictureFormat format, ByteSource& file,
-                                          const ThumbnailSize& size);
+// The two ways a fast-decoder page can go, on their own. The fast decoder
+// gives the drawn canvas, or the page's failure when it refuses the page as
+// more work than a page needs (no other decoder tries it then); nothing
+// when it declines or fails, which leaves the page to the platform.
+std::optional<PageOutcome> DrawWithFastDecoder(PictureFormat format, ByteSource& file,
+                                               const ThumbnailSize& size);
 // Starts GDI+ for the call. Throws std::bad_alloc.
 PageOutcome DrawWithPlatform(const std::string& path, const std::optional<ThumbnailSize>& size);

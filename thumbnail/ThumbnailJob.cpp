@@ -8,6 +8,7 @@
 #include "thumbnail/PageDrawing.h"
 #include "thumbnail/ThumbnailRules.h"
 #include "thumbnail/ThumbnailWriter.h"
+#include "windows/Watchdog.h"
 #include "windows/Win32CodePage.h"
 
 // One run's path: admission (one open, one look at the headers, every
@@ -51,6 +52,9 @@ std::optional<LoadFailure> RunThumbnailJob(const std::string& outputFolder,
         return std::nullopt;
     }
     std::vector<std::uint8_t> jpeg;
-    if (EncodeJpeg(*page.canvas, jpeg)) WriteThumbnail(folder, *targetPath, jpeg);
+    if (!EncodeJpeg(*page.canvas, jpeg)) return std::nullopt;
+    // The write through its temporary file is not cut off halfway.
+    HoldOffWatchdog();
+    WriteThumbnail(folder, *targetPath, jpeg);
     return std::nullopt;
 }

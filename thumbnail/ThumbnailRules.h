@@ -5,6 +5,7 @@
 // whole characters of the code page, so the second byte of a double-byte
 // character is never taken for "\", "/" or ".".
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -83,12 +84,26 @@ CanvasRect FitPictureOnCanvas(int sw, int sh, int w, int h);
 //   0x8000007B  a name the file system refuses (wildcards, a trailing ""),
 //               or one that opens a device or pipe, not a disk file (COM1,
 //               com1.PNG, AUX.png, NUL.png): nothing is read from it
+//   0x80000006  CON, CON.png or CONIN$ under Wine, whose console refuses
+//               the open as an invalid handle (Windows opens it: 0x8000007B)
 // and when it opened but cannot be decoded:
 //   0x80000001  empty, cut short, damaged, no picture the decoders read, or
-//               a BMP or JPEG whose data are far too few for the size it
-//               claims (refused before any decoder sees it)
-//   0x80000008  the decoder ran out of memory
+//               a picture whose header claims far more than its data can
+//               hold or more work than a page needs (refused before any
+//               decoder sees it, or by the fast decoders' budget)
+//   0x80000008  the decoder ran out of memory, or the picture is larger
+//               than the platform's decoder may hold
 //   0x80000000 | e  the decoder's failing system call left e
 constexpr std::uint32_t LoadFailureExitCode(std::uint32_t cause) {
     return 0x80000000u | (cause != 0 ? cause : 1u);
 }
+
+// The host waits for the thumbnail run after every print job: a run still
+// busy after this long ends with the system's time-out code
+// (ERROR_TIMEOUT, 1460), whatever it was doing, and writes nothing.
+constexpr std::uint32_t kThumbnailRunMilliseconds = 20000;
+constexpr std::uint32_t kTimedOutExitCode = LoadFailureExitCode(1460);
+
+// The memory the thumbnail run may commit: room for the largest picture the
+// platform's decoder may hold (see ClaimedSize.h) and the program itself.
+constexpr std::size_t kThumbnailRunMemory = std::size_t{512} << 20;

@@ -50,15 +50,16 @@ void RunOracle(const std::vector<OracleCase>& cases) {
         bool tookFast = false;
         for (const ThumbnailSize& size : kSizes) {
             SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
-            const std::optional<Canvas> fast =
+            const std::optional<PageOutcome> fast =
                 DrawWithFastDecoder(page.admission.format, page.file, size);
             tookFast = fast.has_value();
             EXPECT_EQ(tookFast, c.path == Path::Fast);
             if (!fast) continue;
+            ASSERT_TRUE(fast->canvas.has_value());
             const PageOutcome platform = DrawWithPlatform(path, size);
             ASSERT_FALSE(platform.failure.has_value());
             ASSERT_TRUE(platform.canvas.has_value());
-            EXPECT_EQ(FirstDifference(*fast, *platform.canvas, c.tolerance), "");
+            EXPECT_EQ(FirstDifference(*fast->canvas, *platform.canvas, c.tolerance), "");
         }
         std::printf("%-52s %-9s %s\n", c.name.c_str(), tookFast ? "fast" : "GDI+",
                     loads ? "loads" : "fails");

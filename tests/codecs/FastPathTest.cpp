@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
+#include <spng.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include "PictureVariants.h"
 #include "codecs/FastPath.h"
 
 void PrintTo(FastPathResult result, std::ostream* out) {
-    const char* names[] = {"Drawn", "Declined", "Failed"};
+    const char* names[] = {"Drawn", "Declined", "Failed", "Refused"};
     *out << names[static_cast<int>(result)];
 }
 
@@ -193,6 +195,105 @@ TEST(BufferedByteSource, GivesTheSameBytesInFewerReads) {
     EXPECT_TRUE(std::equal(out.begin(), out.begin() + 2500, bytes.begin()));
     EXPECT_EQ(reader.Read(out.data(), 9000), 7500u);
     EXPECT_FALSE(reader.ReadExactly(out.data(), 1));
+}
+
+}  // namespace
+
+namespace {
+
+std::uint32_t BigEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+           std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+}
+
+void PutBigEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+std::vector<std::uint8_t> Chunk(const char* type, const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> chunk(8);
+    PutBigEndian(chunk, 0, static_cast<std::uint32_t>(data.size()));
+    std::copy(type, type + 4, chunk.begin() + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    chunk.resize(chunk.size() + 4);
+    PutBigEndian(
+        chunk, chunk.size() - 4,
+        static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, static_cast<uInt>(data.size() + 4))));
+    return chunk;
+}
+
+// The PNG with its header claiming width x height, chunks put before its
+// image data.
+std::vector<std::uint8_t> Claiming(std::vector<std::uint8_t> png, std::uint32_t width,
+                                   std::uint32_t height,
+                                   const std::vector<std::uint8_t>& before = {}) {
+    PutBigEndian(png, 16, width);
+    PutBigEndian(png, 20, height);
+    PutBigEndian(png, 29, static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17)));
+    std::size_t at = 8;
+    while (std::string(png.begin() + at + 4, png.begin() + at + 8) != "IDAT") {
+        at += 12 + BigEndianAt(png, at);
+    }
+    png.insert(png.begin() + at, before.begin(), before.end());
+    return png;
+}
+
+// The decoders' budget: rows down to the last that shows that are more than
+// a page needs, or more than the file's data could inflate to, are refused;
+// text chunks, however many and however they would inflate, are never read.
+TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
+    const Raster grey = PatternRaster(64, 64, 1, 8);
+    PngOptions greyOptions;
+    greyOptions.colorType = SPNG_COLOR_TYPE_GRAYSCALE;
+    const std::vector<std::uint8_t> png = MakePng(grey, greyOptions);
+    std::vector<std::uint8_t> texts;
+    for (int i = 0; i < 2000; ++i) {
+        const std::vector<std::uint8_t> text = Chunk("tEXt", {'k', 0, 'v'});
+        texts.insert(texts.end(), text.begin(), text.end());
+    }
+    // A zTXt chunk whose data are no zlib stream: an error if inflated.
+    const std::vector<std::uint8_t> zText = Chunk("zTXt", {'k', 0, 0, 0xFF, 0xFF, 0xFF});
+    texts.insert(texts.end(), zText.begin(), zText.end());
+    GifOptions gifOptions;
+    gifOptions.palette = PatternTable(256);
+    std::vector<std::uint8_t> gif = MakeGif(grey, gifOptions);
+    for (const std::size_t at : {std::size_t{6}, std::size_t{8}}) {
+        gif[at] = gif[at + 1] = 0xFF;  // the screen 65535 x 65535
+    }
+    const std::size_t image = 13 + 3 * 256;
+    for (std::size_t at = image; at < gif.size(); ++at) {
+        if (gif[at] == ',') {
+            for (std::size_t side = at + 5; side < at + 9; ++side) gif[side] = 0xFF;
+            break;
+        }
+    }
+
+    struct Refusal {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        FastPathResult result;
+    };
+    const Refusal cases[] = {
+        {"60000 x 60000, 4 MB behind it",
+         Claiming(png, 60000, 60000, Chunk("prVt", std::vector<std::uint8_t>(4 << 20))),
+         FastPathResult::Refused},
+        {"30000 x 30000 in a few bytes", Claiming(png, 30000, 30000), FastPathResult::Refused},
+        {"2^24 + 1 wide", Claiming(png, (1u << 24) + 1, 1), FastPathResult::Refused},
+        {"text chunks", Claiming(png, 64, 64, texts), FastPathResult::Drawn},
+        {"GIF of 65535 x 65535", gif, FastPathResult::Refused},
+    };
+    const CanvasArea whole{0, 0, 16, 16};
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas canvas(16, 16);
+        MemoryByteSource source(c.file);
+        EXPECT_EQ(DrawFile(source, canvas, [&](int, int) { return whole; }),
+                  c.result);
+        if (c.result == FastPathResult::Drawn) {
+            EXPECT_EQ(FirstDifference(canvas, ExpectedCanvas(16, 16, whole, 64, 64, Grey(grey))),
+                      "");
+        }
+    }
 }
 
 }  // namespace

@@ -10,11 +10,6 @@ Color WhiteIsZero(const Raster& r) {
     return [r](int x, int y) { return r.At(x, y) ? 0u : 0xFFFFFFu; };
 }
 
-Color Grey(const Raster& r) {
-    const unsigned top = (1u << r.bits) - 1;
-    return [r, top](int x, int y) { return (r.At(x, y) * 255u / top) * 0x010101u; };
-}
-
 Color Indexed(const Raster& r, const std::vector<std::uint32_t>& table) {
     return [r, table](int x, int y) { return table[r.At(x, y)]; };
 }
@@ -178,6 +173,12 @@ std::vector<PictureVariant> Gif(int w, int h) {
 }
 
 }  // namespace
+
+Color Grey(const Raster& r) {
+    const unsigned top = (1u << r.bits) - 1;
+    return [r, top](int x, int y) { return (r.At(x, y) * 255u / top) * 0x010101u; };
+}
+
 
 Color RgbOf(const Raster& r) {
     return [r](int x, int y) {

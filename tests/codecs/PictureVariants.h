@@ -30,3 +30,5 @@ struct PictureVariant {
 std::vector<PictureVariant> PictureVariants(PictureFormat format, int width, int height);
 
 Color RgbOf(const Raster& r);
+// Grey samples of any depth, spread over 0..255.
+Color Grey(const Raster& r);

@@ -1,14 +1,17 @@
-// Random bytes as a JPEG file through the frame header reader and the scan
-// counter: they must end, and never read outside what they were given.
+// Random bytes as a picture file through admission (every claim check: the
+// JPEG frame search and scan counter, BMP rows, a TIFF page's tags, PNG
+// chunks, the size in any header): it must end, and never read outside what
+// it was given.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "picture/Admission.h"
 #include "picture/JpegClaim.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     MemoryByteSource file(data, size);
-    JpegHoldsItsClaim(file);
+    AdmitPicture(file);
     if (CountJpegScanBytes(file, UINT64_MAX) > size) __builtin_trap();
     return 0;
 }

@@ -174,8 +174,12 @@ TEST(BmpClaim, RowsTheFileCannotHoldByFarAreRefused) {
         {"bit fields with alpha", {56, 10, 3, 1, 32, 6}, 14 + 56 + 120, C::Holds},
         {"JPEG inside, enough", {40, 2000, 2000, 1, 0, 4}, 54 + 4000, C::Holds},
         {"JPEG inside, far too little", {40, 20000, 20000, 1, 0, 4}, 54 + 4000, C::FarTooLarge},
-        // A run-length coded file may end its picture early with one code.
-        {"run-length coded", {40, 10000, 10000, 1, 8, 1}, 100, C::NotWeighed},
+        // A run of two bytes fills at most 255 pixels.
+        {"RLE8, one byte per 255 pixels", {40, 255, 1000, 1, 8, 1}, 54 + 1000, C::Holds},
+        {"RLE8, fewer", {40, 255, 1000, 1, 8, 1}, 54 + 999, C::FarTooLarge},
+        {"RLE4, 30000 x 30000 in 1 KB", {40, 30000, 30000, 1, 4, 2}, 1024, C::FarTooLarge},
+        {"RLE8, top-down", {40, 10, -10, 1, 8, 1}, 100000, C::FarTooLarge},
+        {"RLE8, top-down 2^20 rows", {40, 1, -(1 << 20), 1, 8, 1}, 100000, C::FarTooLarge},
         {"PNG inside", {40, 10000, 10000, 1, 0, 5}, 100, C::NotWeighed},
         {"no depth", {40, 10000, 10000, 1, 0}, 100, C::NotWeighed},
         {"unknown header size", {16 + 2}, 100, C::NotWeighed},

@@ -1,4 +1,4 @@
-// The picture path's pure rules: admission, the size a JPEG claims, and
+// The picture path's pure rules: admission, the sizes pictures claim, and
 // nearest-pixel sampling.
 
 #include <gtest/gtest.h>
@@ -7,8 +7,11 @@
 #include <cstring>
 
 #include "picture/Admission.h"
+#include "picture/ClaimedSize.h"
 #include "picture/JpegClaim.h"
 #include "picture/NearestSampling.h"
+#include "picture/PngClaim.h"
+#include "picture/TiffClaim.h"
 
 namespace {
 
@@ -82,9 +85,14 @@ JpegFrameSize Size(std::uint32_t width, std::uint32_t height) {
 }
 
 // The bytes of a file as the claim checks read it.
-struct FileOf : MemoryByteSource {
-    explicit FileOf(const std::string& bytes)
-        : MemoryByteSource(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) {}
+// Holds its own copy: the tests build their files as temporaries.
+struct StoredBytes {
+    std::string bytes;
+};
+struct FileOf : StoredBytes, MemoryByteSource {
+    explicit FileOf(std::string file)
+        : StoredBytes{std::move(file)},
+          MemoryByteSource(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) {}
 };
 
 std::optional<JpegFrameSize> FrameSizeOf(const std::string& bytes) {
@@ -285,6 +293,162 @@ TEST(Admission, DecidesFormatRowSourceAndRefusalOnce) {
         EXPECT_EQ(admission.bmp.has_value(), c.rows == RowSourceKind::BmpRows);
         EXPECT_EQ(RecognisePictureFormat(file), c.format);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// libjpeg passes over junk between segments; so must the claim's reader,
+// or a byte of junk hides the frame from it and not from the decoder.
+TEST(JpegClaim, FindsTheFrameBehindJunkAndRefusesEndlessSegments) {
+    std::string junk = kJpegStart;
+    junk.insert(11, std::string("\x55\x00\xFF\x00\x12", 5));  // junk, a stuffed zero, junk
+    const std::optional<JpegFrameSize> frame = FrameSizeOf(junk);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->width, 640u);
+
+    const std::string scan = std::string(2000, 'x');
+    std::string claim = JpegFile(20000, 20000, 0, {scan});
+    claim.insert(claim.find("\xFF\xC0"), "\x55");
+    EXPECT_FALSE(HoldsItsClaim(claim));
+
+    std::string comments = "\xFF\xD8";
+    for (int i = 0; i < kMaxSegments; ++i) comments += Segment('\xFE', "c");
+    const std::string honest = JpegFile(8, 8, 0, {scan});
+    const std::string many = comments + honest.substr(2);
+    JpegFrameSize found;
+    FileOf manyFile(many);
+    EXPECT_EQ(FindJpegFrame(manyFile, found), JpegFrameSearch::TooManySegments);
+    EXPECT_FALSE(HoldsItsClaim(many));
+    const std::string fewer = comments.substr(0, comments.size() - 10) + honest.substr(2);
+    FileOf fewerFile(fewer);
+    EXPECT_EQ(FindJpegFrame(fewerFile, found), JpegFrameSearch::Found);
+}
+
+std::string Le16(unsigned v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
+std::string Le32(std::uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+std::string Be32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
+}
+
+TEST(ClaimedSize, ReadFromEachHeader) {
+    const std::string png = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + Be32(70000) +
+                            Be32(3) + std::string(5, '\0');
+    const std::string gif = "GIF89a" + Le16(640) + Le16(480) + std::string(20, '\0');
+    const std::string bmp = "BM" + std::string(12, '\0') + Le32(40) + Le32(300) +
+                            Le32(static_cast<std::uint32_t>(-200)) + std::string(30, '\0');
+    const std::string core =
+        "BM" + std::string(12, '\0') + Le32(12) + Le16(9) + Le16(7) + std::string(10, '\0');
+    // A first page behind another entry: ImageWidth as SHORT, ImageLength as LONG.
+    const std::string tiff = std::string("II*\0\x08\0\0\0", 8) + Le16(3) + Le16(254) + Le16(4) +
+                             Le32(1) + Le32(0) + Le16(256) + Le16(3) + Le32(1) + Le32(5000) +
+                             Le16(257) + Le16(4) + Le32(1) + Le32(70000);
+    const std::string bigEndian = std::string("MM\0*\0\0\0\x08\0\x02", 10) +
+                                  std::string("\x01\x00\0\x04\0\0\0\x01", 8) + Be32(10) +
+                                  std::string("\x01\x01\0\x04\0\0\0\x01", 8) + Be32(20);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::uint64_t width;
+        std::uint64_t height;
+    };
+    const Case cases[] = {
+        {"PNG", png, 70000, 3},           {"GIF screen", gif, 640, 480},
+        {"BMP, top-down", bmp, 300, 200}, {"BMP core header", core, 9, 7},
+        {"TIFF", tiff, 5000, 70000},      {"TIFF, big-endian", bigEndian, 10, 20},
+        {"JPEG", kJpegStart, 640, 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileOf file(c.bytes);
+        const std::optional<ClaimedSize> size = ReadClaimedSize(file);
+        ASSERT_TRUE(size.has_value());
+        EXPECT_EQ(size->width, c.width);
+        EXPECT_EQ(size->height, c.height);
+    }
+    for (const std::string& other :
+         {std::string("%PDF-1.4"), png.substr(0, 20), tiff.substr(0, 20), std::string()}) {
+        FileOf file(other);
+        EXPECT_FALSE(ReadClaimedSize(file).has_value()) << other.size();
+    }
+}
+
+TEST(ClaimedSize, ThePlatformHoldsAtMost2To26Pixels) {
+    const auto canHold = [](unsigned width, unsigned height) {
+        FileOf file("GIF89a" + Le16(width) + Le16(height) + std::string(20, '\0'));
+        return PlatformCanHold(file);
+    };
+    EXPECT_TRUE(canHold(8192, 8192));
+    EXPECT_FALSE(canHold(8192, 8193));
+    EXPECT_FALSE(canHold(65535, 65535));  // the screen alone
+    FileOf unknown("%PDF-1.4");
+    EXPECT_TRUE(PlatformCanHold(unknown));
+}
+
+// A TIFF page of 8 bits a sample, in tiles of tile x tile pixels (0: in
+// strips), as its tags alone claim it.
+std::string TiffClaim(std::uint32_t width, std::uint32_t height, std::uint32_t samples,
+                      std::uint32_t tile = 0) {
+    std::string entries = Le16(256) + Le16(4) + Le32(1) + Le32(width) + Le16(257) + Le16(4) +
+                          Le32(1) + Le32(height) + Le16(258) + Le16(3) + Le32(1) + Le32(8) +
+                          Le16(277) + Le16(3) + Le32(1) + Le32(samples);
+    int count = 4;
+    if (tile != 0) {
+        entries += Le16(322) + Le16(4) + Le32(1) + Le32(tile) + Le16(323) + Le16(4) + Le32(1) +
+                   Le32(tile);
+        count += 2;
+    }
+    return std::string("II*\0\x08\0\0\0", 8) + Le16(static_cast<unsigned>(count)) + entries;
+}
+
+// The PNG signature, a header chunk, then a chunk of the given length field
+// that holds three bytes, and image data.
+std::string PngWithChunkOf(std::uint32_t length) {
+    const std::string header = Be32(13) + "IHDR" + Be32(40) + Be32(30) + std::string(5, '\0') +
+                               Be32(0);
+    return "\x89PNG\r\n\x1A\n" + header + Be32(length) + "prVt" + "abc" + Be32(0) + Be32(0) +
+           "IDAT" + Be32(0);
+}
+
+// The claims that admission weighs besides BMP's and JPEG's: a TIFF page
+// whose tags claim more than a page needs (a row or tile beyond 64 MiB, more
+// than 2^30 pixels), a PNG whose chunk before the image data runs past the
+// end; and a picture larger than the platform may hold, refused at once
+// where only the platform would draw it, else kept for a fall-back.
+TEST(Admission, WeighsEveryClaimBeforeAnyDecoder) {
+    struct Case {
+        const char* name;
+        std::string file;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"TIFF A0 at 600 dpi, RGB", TiffClaim(19866, 28087, 3), true},
+        {"TIFF 2^15 x 2^15 + 1", TiffClaim(1 << 15, (1 << 15) + 1, 1), false},
+        {"TIFF row of 2^31 - 1 RGB pixels", TiffClaim(0x7FFFFFFF, 1, 3), false},
+        {"TIFF tile of 4096^2 RGB", TiffClaim(64, 64, 3, 4096), true},
+        {"TIFF tile of 16384^2 RGB", TiffClaim(64, 64, 3, 16384), false},
+        {"PNG chunk inside", PngWithChunkOf(3), true},
+        {"PNG chunk past the end", PngWithChunkOf(0x7FFFFFF0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileOf file(c.file);
+        const std::variant<Admission, LoadFailure> verdict = AdmitPicture(file);
+        EXPECT_EQ(std::holds_alternative<Admission>(verdict), c.holds);
+        if (!c.holds) EXPECT_EQ(std::get<LoadFailure>(verdict).cause, 0u);
+    }
+
+    FileOf screen("GIF89a" + Le16(65535) + Le16(65535) + std::string(20, '\0'));
+    const std::variant<Admission, LoadFailure> gif = AdmitPicture(screen);
+    ASSERT_TRUE(std::holds_alternative<Admission>(gif));
+    const Admission& admission = std::get<Admission>(gif);
+    EXPECT_EQ(admission.rows, RowSourceKind::FastDecoder);
+    ASSERT_TRUE(admission.platformRefusal.has_value());
+    EXPECT_EQ(admission.platformRefusal->cause, kOutOfMemoryCause);
+    FileOf small("GIF89a" + Le16(64) + Le16(64) + std::string(20, '\0'));
+    EXPECT_FALSE(std::get<Admission>(AdmitPicture(small)).platformRefusal.has_value());
 }
 
 }  // namespace

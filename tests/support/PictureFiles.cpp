@@ -163,6 +163,47 @@ std::string G4(int width, int height, const std::function<bool(int, int)>& ink) 
     return writer.Finish();
 }
 
+// Every row coded as the one above it: a vertical code of 0, one bit.
+std::string BlankG4(int height) {
+    BitWriter writer(true);
+    for (int y = 0; y < height; ++y) writer.Put(1, 1);
+    writer.PutBits("000000000001000000000001");
+    return writer.Finish();
+}
+
+// Deflate's fixed codes, written most significant bit first into its
+// least-significant-first stream.
+void PutFixedCode(BitWriter& writer, std::uint32_t code, int width) {
+    std::uint32_t reversed = 0;
+    for (int i = 0; i < width; ++i) reversed |= ((code >> i) & 1u) << (width - 1 - i);
+    writer.Put(reversed, width);
+}
+
+void PutLiteral(BitWriter& writer, unsigned byte) {
+    if (byte < 144) {
+        PutFixedCode(writer, 0x30 + byte, 8);
+    } else {
+        PutFixedCode(writer, 0x190 + byte - 144, 9);
+    }
+}
+
+// A copy of length (3 to 258) bytes from distance 1 back: the last byte repeated.
+void PutRepeat(BitWriter& writer, int length) {
+    static const int kBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    int index = 28;
+    while (kBase[index] > length) --index;
+    const int extraBits = index < 8 || index == 28 ? 0 : (index - 4) / 4;
+    const int symbol = 257 + index;
+    if (symbol < 280) {
+        PutFixedCode(writer, static_cast<std::uint32_t>(symbol - 256), 7);
+    } else {
+        PutFixedCode(writer, static_cast<std::uint32_t>(0xC0 + symbol - 280), 8);
+    }
+    writer.Put(static_cast<std::uint32_t>(length - kBase[index]), extraBits);
+    PutFixedCode(writer, 0, 5);  // distance 1
+}
+
 struct TiffEntry {
     unsigned tag;
     unsigned type;  // 3 SHORT, 4 LONG
@@ -337,8 +378,10 @@ std::string TiffFile(const std::vector<TiffPage>& pages) {
                 raw.push_back(static_cast<char>(c));
             }
             strip = LiteralLzw(raw, 8, true);
-        } else {
+        } else if (page.kind == TiffPage::BilevelG4) {
             strip = G4(width, height, page.ink);
+        } else {
+            strip = BlankG4(height);
         }
         const std::uint32_t bitsAt = static_cast<std::uint32_t>(out.size());
         Put16(out, 8);
@@ -377,6 +420,96 @@ std::string TiffFile(const std::vector<TiffPage>& pages) {
         Put32(out, 0);
     }
     return out;
+}
+
+std::uint32_t Crc32(const std::string& bytes) {
+    static const std::vector<std::uint32_t> table = [] {
+        std::vector<std::uint32_t> t(256);
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes)
+        crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+std::string PngChunk(const char* type, const std::string& data) {
+    std::string chunk(4, '\0');
+    PutBigEndian(chunk, 0, static_cast<std::uint32_t>(data.size()), 4);
+    const std::string body = std::string(type, 4) + data;
+    std::string crc(4, '\0');
+    PutBigEndian(crc, 0, Crc32(body), 4);
+    return chunk + body + crc;
+}
+
+namespace {
+
+// A zlib stream in one block of deflate's fixed codes, written a run of
+// equal bytes at a time, with the Adler-32 of what it inflates to.
+class RunDeflater {
+public:
+    RunDeflater() {
+        deflate_.Put(1, 1);  // the final block
+        deflate_.Put(1, 2);  // fixed codes
+    }
+    void Put(std::uint64_t count, unsigned value) {
+        if (count == 0) return;
+        PutLiteral(deflate_, value);
+        std::uint64_t left = count - 1;
+        while (left >= 3) {
+            const int length = left > 258 + 2 ? 258
+                               : left > 258   ? static_cast<int>(left) - 3
+                                              : static_cast<int>(left);
+            PutRepeat(deflate_, length);
+            left -= static_cast<std::uint64_t>(length);
+        }
+        for (; left > 0; --left) PutLiteral(deflate_, value);
+        // Each byte adds the running sum: count times a, and value times 1 + ... + count.
+        b_ = static_cast<std::uint32_t>(
+            (b_ + count % 65521 * a_ + value * (count * (count + 1) / 2 % 65521)) % 65521);
+        a_ = static_cast<std::uint32_t>((a_ + count % 65521 * value) % 65521);
+    }
+    std::string Finish() {
+        PutFixedCode(deflate_, 0, 7);  // end of block
+        std::string zlib = "\x78\x01" + deflate_.Finish();
+        zlib.resize(zlib.size() + 4);
+        PutBigEndian(zlib, zlib.size() - 4, b_ << 16 | a_, 4);
+        return zlib;
+    }
+
+private:
+    BitWriter deflate_{false};
+    std::uint32_t a_ = 1, b_ = 0;
+};
+
+}  // namespace
+
+std::string ZlibOfZeros(std::uint64_t count) {
+    RunDeflater deflater;
+    deflater.Put(count, 0);
+    return deflater.Finish();
+}
+
+std::string BlankGreyPng(int width, int height) {
+    // Row 0 is filter None and white; every further row filter Up and zero.
+    RunDeflater deflater;
+    for (int y = 0; y < height; ++y) {
+        deflater.Put(1, y == 0 ? 0 : 2);
+        deflater.Put(static_cast<std::uint64_t>(width), y == 0 ? 255 : 0);
+    }
+    const std::string zlib = deflater.Finish();
+
+    std::string header(13, '\0');
+    PutBigEndian(header, 0, static_cast<std::uint32_t>(width), 4);
+    PutBigEndian(header, 4, static_cast<std::uint32_t>(height), 4);
+    header[8] = 8;  // bits, grey, deflate, filter 0, not interlaced
+    return "\x89PNG\r\n\x1A\n" + PngChunk("IHDR", header) + PngChunk("IDAT", zlib) +
+           PngChunk("IEND", "");
 }
 
 std::string GifFile(int width, int height, const std::vector<std::uint32_t>& table,

@@ -65,11 +65,13 @@ std::string Bmp1Bit(int width, int height, std::uint32_t color0, std::uint32_t c
                     const std::function<bool(int x, int y)>& ink);
 
 // A TIFF page: RGB compressed with LZW, or bilevel compressed with CCITT G4
-// (WhiteIsZero: ink is black). G4 pages are at most 63 pixels wide.
+// (WhiteIsZero: ink is black). G4 pages are at most 63 pixels wide, but a
+// blank one, each row coded as the one above it (one bit a row), may be of
+// any size.
 struct TiffPage {
-    enum Kind { RgbLzw, BilevelG4 } kind = RgbLzw;
+    enum Kind { RgbLzw, BilevelG4, BlankG4 } kind = RgbLzw;
     Picture rgb;                            // RgbLzw
-    int width = 0, height = 0;              // BilevelG4
+    int width = 0, height = 0;              // BilevelG4, BlankG4
     std::function<bool(int x, int y)> ink;  // BilevelG4
 };
 std::string TiffFile(const std::vector<TiffPage>& pages);
@@ -82,6 +84,18 @@ struct GifFrame {
 };
 std::string GifFile(int width, int height, const std::vector<std::uint32_t>& table,
                     const std::vector<GifFrame>& frames);
+
+// A white 8-bit grey PNG of any size, its rows coded by hand (each the one
+// above it, as long runs of deflate's fixed codes), so that a page of
+// hundreds of millions of pixels is made in a moment.
+std::string BlankGreyPng(int width, int height);
+
+// A zlib stream that inflates to count zero bytes.
+std::string ZlibOfZeros(std::uint64_t count);
+
+// A PNG chunk: length, type, data and CRC.
+std::string PngChunk(const char* type, const std::string& data);
+std::uint32_t Crc32(const std::string& bytes);
 
 // Writes the low size bytes of value at at, which must lie inside bytes.
 void PutLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value, int size);

@@ -10,18 +10,10 @@
 
 #include "tests/support/TestFiles.h"
 #include "tests/support/PictureFiles.h"
+#include "tests/thumbnail/CraftedFiles.h"
 #include "tests/thumbnail/ThumbnailRun.h"
 
 namespace {
-
-std::uint32_t Crc32(const std::string& bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<unsigned char>(byte);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
 
 constexpr std::uint32_t kClaimedSide = 50000;
 
@@ -141,7 +133,33 @@ std::string PaddedJpegClaim(const std::string& jpeg, std::uint32_t side, std::si
     return bytes.insert(2, padding);
 }
 
-class BadInput : public ::testing::Test, public ThumbnailJobFixture {};
+class BadInput : public ::testing::Test, public ThumbnailJobFixture {
+protected:
+    // Runs the program on each file in turn, which must end with its code
+    // within 30 s: a failure touches nothing (not even the thumbnail
+    // folder), a thumbnail is the one file made.
+    void RunEach(const std::vector<CraftedFile>& files) {
+        WriteSettings(Thumbs(), "80x80");
+        for (const CraftedFile& c : files) {
+            SCOPED_TRACE(c.name);
+            WriteFileBytes(Out() + "\\" + c.name, c.bytes);
+            const ProcessResult result =
+                RunThumbrix("/FOLDER=" + Out() + " /FILES=" + c.name, "", 30000);
+            ASSERT_TRUE(result.started);
+            ASSERT_TRUE(result.finished) << "still running after 30 s";
+            EXPECT_EQ(result.exitCode, c.exitCode) << std::hex << result.exitCode;
+            if (c.exitCode == 0) {
+                const std::string name = c.name;
+                EXPECT_EQ(ListTree(Thumbs()),
+                          std::vector<std::string>{name.substr(0, name.rfind('.')) + ".jpg"});
+            } else {
+                EXPECT_FALSE(FolderExists(Thumbs()));
+            }
+            DeleteTree(Thumbs());
+            DeleteFileA((Out() + "\\" + c.name).c_str());
+        }
+    }
+};
 
 TEST_F(BadInput, EveryRunEndsWithAThumbnailOrTheFailureCode) {
     TempFolder scratch;
@@ -175,27 +193,47 @@ TEST_F(BadInput, ClaimsTheDataCannotHoldAreDamagedFiles) {
     TempFolder scratch;
     ASSERT_TRUE(EncodeJpeg(Picture(120, 90, kBlue), scratch / "small.jpg"));
     const std::string small = ReadFileBytes(scratch / "small.jpg");
-    const CorpusFile cases[] = {
-        {"1bit-2p30rows-headers-only.bmp", Bmp(40, 32, 1 << 30, 1, 62)},
-        {"1bit-v4-2p30rows-cut-short.bmp", Bmp(108, 151, 0x40000000, 1, 45000)},
-        {"24bit-2p30rows-headers-only.bmp", Bmp(40, 100, 1 << 30, 24, 54)},
-        {"32bit-2p30rows-headers-only.bmp", Bmp(40, 100, 1 << 30, 32, 54)},
-        {"24bit-30000rows-headers-only.bmp", Bmp(40, 30000, 30000, 24, 54)},
-        {"width-ffffff.bmp", Bmp(40, 0xFFFFFF, 2, 24, 4000)},
-        {"width-7eff07bd.bmp", Bmp(40, 0x7EFF07BD, 2, 8, 4000)},
-        {"claims-20000-padded-392k.jpg", PaddedJpegClaim(small, 20000, 392 * 1024)},
-        {"claims-30000-padded-881k.jpg", PaddedJpegClaim(small, 30000, 881 * 1024)},
+    const std::vector<CraftedFile> cases = {
+        {"1bit-2p30rows-headers-only.bmp", Bmp(40, 32, 1 << 30, 1, 62), 0x80000001},
+        {"1bit-v4-2p30rows-cut-short.bmp", Bmp(108, 151, 0x40000000, 1, 45000), 0x80000001},
+        {"24bit-2p30rows-headers-only.bmp", Bmp(40, 100, 1 << 30, 24, 54), 0x80000001},
+        {"32bit-2p30rows-headers-only.bmp", Bmp(40, 100, 1 << 30, 32, 54), 0x80000001},
+        {"24bit-30000rows-headers-only.bmp", Bmp(40, 30000, 30000, 24, 54), 0x80000001},
+        {"width-ffffff.bmp", Bmp(40, 0xFFFFFF, 2, 24, 4000), 0x80000001},
+        {"width-7eff07bd.bmp", Bmp(40, 0x7EFF07BD, 2, 8, 4000), 0x80000001},
+        {"claims-20000-padded-392k.jpg", PaddedJpegClaim(small, 20000, 392 * 1024), 0x80000001},
+        {"claims-30000-padded-881k.jpg", PaddedJpegClaim(small, 30000, 881 * 1024), 0x80000001},
     };
+    RunEach(cases);
+}
+
+// Every file that used to keep a run busy for many seconds or make it set
+// aside gigabytes, small, and how the run ends: refused as damaged (its
+// claim far beyond its data, or more than a page needs), refused as larger
+// than the platform's decoder may hold, or drawn with what the fast
+// decoders need of it. Both builds end alike, and nothing is left behind.
+TEST_F(BadInput, CraftedClaimsEndWithTheirCode) {
+    TempFolder scratch;
+    const std::vector<CraftedFile> files = MakeCraftedFiles(scratch.Path());
+    ASSERT_FALSE(files.empty());
+    RunEach(files);
+}
+
+// Pages as large as a printer makes them stay well inside every bound.
+TEST_F(BadInput, A0PagesAt600DpiGetTheirThumbnail) {
     WriteSettings(Thumbs(), "80x80");
-    for (const CorpusFile& file : cases) {
-        SCOPED_TRACE(file.name);
-        WriteFileBytes(Out() + "\\" + file.name, file.bytes);
-        const ProcessResult result =
-            RunThumbrix("/FOLDER=" + Out() + " /FILES=" + file.name, "", 10000);
-        ASSERT_TRUE(result.started);
-        ASSERT_TRUE(result.finished) << "still running after 10 s";
-        EXPECT_EQ(result.exitCode, 0x80000001u) << std::hex << result.exitCode;
-        EXPECT_FALSE(FolderExists(Thumbs()));
+    for (const CraftedFile& page : MakeA0Pages()) {
+        SCOPED_TRACE(page.name);
+        WriteFileBytes(Out() + "\\" + page.name, page.bytes);
+        const ProcessResult result = RunThumbnailJob(Out(), page.name);
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 0u) << std::hex << result.exitCode;
+        const std::string name = page.name;
+        const Picture thumbnail =
+            ReadPicture(Thumbs() + "\\" + name.substr(0, name.rfind('.')) + ".jpg");
+        ASSERT_EQ(thumbnail.width, 80);
+        // White paper, fitted: the middle of the page is white.
+        EXPECT_TRUE(Near(thumbnail.At(40, 40), kWhite, 8)) << std::hex << thumbnail.At(40, 40);
     }
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+// How much a fast decoder may do for one thumbnail, weighed from the
+// picture's header before the rows are decoded (a TIFF page's tags already
+// at admission, see TiffClaim.h). PNG, GIF and coded TIFF strips must decode every
+// row down to the last one that shows, and a header of a few bytes can
+// claim rows that take minutes and gigabytes to decode, however little data
+// the file holds: one bit of CCITT G4 data can stand for a whole white row
+// of any width. Such a picture is refused as damaged rather than decoded.
+
+#include <cstdint>
+
+// Pixels decoded for one picture at most. An A0 page at 600 dpi
+// (19,866 x 28,087, 558 million pixels) fits nearly twice.
+constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t{1} << 30;
+
+// The longest row or tile buffer at most, as libtiff caps its own blocks;
+// an A0 row at 600 dpi in 8-bit RGB needs 60 KB.
+constexpr std::uint64_t kMaxBlockBytes = std::uint64_t{64} << 20;
+
+// The widest and tallest picture a decoder starts on: 2^24 pixels, a
+// printed page of 700 m at 600 dpi.
+constexpr std::uint32_t kMaxPictureSide = std::uint32_t{1} << 24;
+
+// Whether rows of width pixels may be decoded count times.
+constexpr bool WithinDecodeBudget(std::uint64_t width, std::uint64_t count) {
+    return count == 0 || width <= kMaxDecodedPixels / count;
+}
