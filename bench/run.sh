@@ -13,7 +13,8 @@
 # Environment:
 #   RUNS=9            timed runs of each program per input (after one warm-up run)
 #   THUMBRIX_EXE=...  the Thumbrix.exe to measure (default: this tree's win64 build)
-#   INPUTS="a b"      only these inputs (file names in build/bench/inputs)
+#   INPUTS="a b"      only these pictures (file names in build/bench/inputs; "" for none)
+#   DOCUMENTS="a b"   only these documents (the same; "" for none)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${THUMBRIX_BUILD_DIR:-$root/build}
@@ -23,6 +24,9 @@ runs=${RUNS:-9}
 "$root/tools/setup.sh" imagemagick graphicsmagick libvips-tools time
 "$root/tools/build.sh" win64 >/dev/null
 "$root/bench/make-inputs.sh" "$work/inputs"
+if [ -f "$build/native/bin/make_test_documents" ]; then
+    "$root/bench/make-document-inputs.sh" "$work/inputs" "$build/native/bin/make_test_documents"
+fi
 
 bin=$build/win64/bin
 thumbrix=${THUMBRIX_EXE:-$bin/Thumbrix.exe}
@@ -30,8 +34,12 @@ thumbrix=${THUMBRIX_EXE:-$bin/Thumbrix.exe}
 # A copy, so that a rebuild meanwhile does not change what is measured.
 mkdir -p "$work/thumbrix"
 cp "$thumbrix" "$work/thumbrix/Thumbrix.exe"
-inputs=(${INPUTS:-a4-300-lzw.tif a4-300-g4.tif a4-300.png a4-300.jpg a4-300.bmp a4-300.gif a4-300-tiles.tif
+inputs=(${INPUTS-a4-300-lzw.tif a4-300-g4.tif a4-300.png a4-300.jpg a4-300.bmp a4-300.gif a4-300-tiles.tif
     a4-600-lzw.tif a4-600.png})
+# Documents: Thumbrix beside the empty program and vipsthumbnail (its PDF
+# loader is poppler's here; it reads no XPS), the others need Ghostscript.
+documents=(${DOCUMENTS-a4-text.pdf a4-vector.pdf a4-scan.pdf a4-page.xps})
+[ -f "$build/native/bin/make_test_documents" ] || documents=()
 
 # ImageMagick itself, not whatever else is first on PATH.
 convert=/usr/bin/convert
@@ -121,6 +129,18 @@ for input in "${inputs[@]}"; do
     echo "$width $height $depth" >"$work/samples/info-$input"
 done
 
+for document in "${documents[@]}"; do
+    echo "measuring $document ($runs runs)" >&2
+    for program in thumbrix empty vips; do
+        measure "$program" "$document"
+        [ "$program" = thumbrix ] && [ -f "$thumbs/${document%.*}.jpg" ] && touch "$work/samples/made-$document"
+        rm -f "$work/samples/$program.$document"
+    done
+    for ((round = 0; round < runs; round++)); do
+        for program in thumbrix empty vips; do measure "$program" "$document"; done
+    done
+done
+
 # The tables.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "–"; else printf "%.2f", a / b }'; }
 mib() { if [ -n "$1" ]; then awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; else echo –; fi; }
@@ -174,5 +194,21 @@ cells() {
         [ -n "$thumbrix_kb" ] && [ -n "$decode_kb" ] && extra=$(mib $((thumbrix_kb - decode_kb)))
         echo "| $input | $page |$(cells 3 "$input" thumbrix decode empty convert gm vips) $extra |"
     done
+    if ((${#documents[@]})); then
+        echo
+        echo "Documents (first page drawn with MuPDF; vipsthumbnail through poppler): CPU time (user + system) in ms, peak memory in MiB:"
+        echo
+        echo "| Input | Thumbrix | Empty program | vipsthumbnail | (Thumbrix − empty) ÷ vipsthumbnail | Peak MiB: Thumbrix / vipsthumbnail |"
+        echo "|---|--:|--:|--:|--:|--:|"
+        for input in "${documents[@]}"; do
+            thumbrix_ms=$(median 2 thumbrix "$input")
+            empty_ms=$(median 2 empty "$input")
+            own=
+            [ -n "$thumbrix_ms" ] && [ -n "$empty_ms" ] && own=$((thumbrix_ms - empty_ms))
+            note=
+            [ -f "$work/samples/made-$input" ] || note=" (no thumbnail)"
+            echo "| $input | ${thumbrix_ms:-–}$note |$(cells 2 "$input" empty vips) $(ratio "$own" "$(median 2 vips "$input")") | $(mib "$(median 3 thumbrix "$input")") / $(mib "$(median 3 vips "$input")") |"
+        done
+    fi
 } >"$work/results.md"
 cat "$work/results.md"

@@ -39,10 +39,13 @@ if(WIN32 AND NOT MSVC)
     if(NOT EXISTS ${THUMBRIX_CODECS_DIR}/THIRD-PARTY-NOTICES.txt)
         message(FATAL_ERROR "${THUMBRIX_CODECS_DIR}/THIRD-PARTY-NOTICES.txt is missing: run tools/build-codecs.sh")
     endif()
+    # With document support, the document libraries' follow (Documents.cmake).
     set(notices ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/THIRD-PARTY-NOTICES.txt)
+    set(notice_parts ${THUMBRIX_CODECS_DIR}/THIRD-PARTY-NOTICES.txt ${THUMBRIX_DOCUMENT_NOTICES})
     add_custom_command(OUTPUT ${notices}
-        COMMAND ${CMAKE_COMMAND} -E copy ${THUMBRIX_CODECS_DIR}/THIRD-PARTY-NOTICES.txt ${notices}
-        DEPENDS ${THUMBRIX_CODECS_DIR}/THIRD-PARTY-NOTICES.txt
+        COMMAND ${CMAKE_COMMAND} "-DPARTS=${notice_parts}" -DOUTPUT=${notices}
+                -P ${PROJECT_SOURCE_DIR}/cmake/JoinFiles.cmake
+        DEPENDS ${notice_parts} ${PROJECT_SOURCE_DIR}/cmake/JoinFiles.cmake
         VERBATIM)
     add_custom_target(thumbrix_codec_notices ALL DEPENDS ${notices})
 else()

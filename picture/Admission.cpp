@@ -79,6 +79,11 @@ std::variant<Admission, LoadFailure> AdmitPicture(ByteSource& file) {
             if (admission.bmp) admission.rows = RowSourceKind::BmpRows;
             break;
         case PictureFormat::Other:
+#if THUMBRIX_DOCUMENTS
+            // By content only: a document is no picture the decoders know.
+            admission.document = RecogniseDocument(file);
+            if (admission.document != DocumentFormat::None) admission.rows = RowSourceKind::Document;
+#endif
             break;
     }
     if (!PlatformCanHold(file)) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <variant>
 
+#include "documents/DocumentRecognition.h"
 #include "picture/BmpFile.h"
 #include "picture/ByteSource.h"
 #include "picture/LoadFailure.h"
@@ -24,6 +25,9 @@ enum class RowSourceKind {
     FastDecoder,
     BmpRows,   // an uncompressed BMP, its rows read straight from the file
     Platform,  // the platform's decoder (GDI+), for everything else
+    // The first page of a PDF, XPS or SVG document, drawn with MuPDF (only
+    // in a build with document support; documents/DocumentPage.h).
+    Document,
 };
 
 struct Admission {
@@ -35,6 +39,7 @@ struct Admission {
     // platform may hold. A page that only the platform draws is refused
     // outright.
     std::optional<LoadFailure> platformRefusal;
+    DocumentFormat document = DocumentFormat::None;  // for RowSourceKind::Document
 };
 
 PictureFormat RecognisePictureFormat(ByteSource& file);

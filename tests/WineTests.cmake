@@ -70,7 +70,7 @@ add_custom_command(OUTPUT ${THUMBRIX_LOCALE_DIR}/ja_JP.UTF-8/LC_CTYPE
 add_custom_target(thumbrix_locale_ja ALL DEPENDS ${THUMBRIX_LOCALE_DIR}/ja_JP.UTF-8/LC_CTYPE)
 set(THUMBRIX_CP932_ENVIRONMENT LC_ALL=ja_JP.UTF-8 LOCPATH=${THUMBRIX_LOCALE_DIR})
 
-foreach(area codecs picture windows app thumbnail registration settings)
+foreach(area codecs picture documents windows app thumbnail registration settings)
     include(${CMAKE_CURRENT_SOURCE_DIR}/${area}/wine_tests.cmake)
 endforeach()
 
@@ -89,5 +89,5 @@ foreach(arch x86_64 i686)
     # The libraries' licences ship with it.
     add_test(NAME build.${arch}.notices
              COMMAND ${PROJECT_SOURCE_DIR}/tools/check-notices.sh ${build_dir}/bin/THIRD-PARTY-NOTICES.txt
-                     ${THUMBRIX_CODEC_LIBRARY_NAMES})
+                     ${THUMBRIX_CODEC_LIBRARY_NAMES} ${THUMBRIX_DOCUMENT_LIBRARY_NAMES})
 endforeach()

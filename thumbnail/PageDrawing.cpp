@@ -1,5 +1,10 @@
 #include "thumbnail/PageDrawing.h"
 
+#if THUMBRIX_DOCUMENTS
+#include <memory>
+
+#include "documents/DocumentPage.h"
+#endif
 #include "picture/BmpRowReader.h"
 #include "picture/PlatformPicture.h"
 #include "codecs/FastPath.h"
@@ -16,6 +21,29 @@ std::optional<Canvas> DrawWithRows(RowReader& rows, const ThumbnailSize& size) {
     if (!DrawRows(rows, canvas, FitArea(rows.Width(), rows.Height(), size))) return std::nullopt;
     return canvas;
 }
+
+#if THUMBRIX_DOCUMENTS
+// A document's drawing is its load: without a size it is drawn at the
+// largest, for its verdict. It reads through an open of its own, as a drawing
+// given up at its time limit runs on while the run ends.
+PageOutcome DrawWithDocumentReader(const std::string& path, DocumentFormat format,
+                                   const std::optional<ThumbnailSize>& size) {
+    std::variant<PictureFile, LoadFailure> opened = PictureFile::Open(path);
+    if (const LoadFailure* failure = std::get_if<LoadFailure>(&opened)) return {*failure, {}};
+    const ThumbnailSize drawn = size.value_or(ThumbnailSize{kMaxThumbnailSide, kMaxThumbnailSide});
+    Canvas canvas(drawn.width, drawn.height);
+    switch (DrawDocumentPage(format, std::make_unique<PictureFile>(std::move(std::get<PictureFile>(opened))),
+                             canvas)) {
+        case DocumentResult::Drawn:
+            if (!size) return {};
+            return PageOutcome{std::nullopt, std::move(canvas)};
+        case DocumentResult::OutOfMemory:
+            return PageOutcome{LoadFailure{ERROR_NOT_ENOUGH_MEMORY}, std::nullopt};
+        default:  // cannot be opened, damaged, no pages, a password, the time limit
+            return PageOutcome{LoadFailure{0}, std::nullopt};
+    }
+}
+#endif
 
 }  // namespace
 
@@ -66,6 +94,13 @@ PageOutcome DrawPage(AdmittedPicture& page, const std::optional<ThumbnailSize>& 
             break;
         case RowSourceKind::Platform:
             break;
+        case RowSourceKind::Document:
+#if THUMBRIX_DOCUMENTS
+            page.file.Close();
+            return DrawWithDocumentReader(page.path, page.admission.document, size);
+#else
+            break;
+#endif
     }
     if (page.admission.platformRefusal) return PageOutcome{page.admission.platformRefusal, {}};
     // The platform opens the file by its name.

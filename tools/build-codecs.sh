@@ -28,6 +28,9 @@ licences=(
     "giflib giflib COPYING"
 )
 optimise=(-O2 -DNDEBUG)
+cache=$codecs
+notices_title="Thumbrix contains the following libraries, built from Debian's source packages."
+. "$root/tools/debian-build-lib.sh"
 # Built in this order: library (its build_<library> function), Debian source package.
 libraries=(
     "zlib zlib"
@@ -46,85 +49,6 @@ stamp_text() {
     printf 'compiler %s %s\n' "$cc" "$("$cc" -dumpfullversion)"
     printf 'recipe %s\n' "$({ declare -f "build_$library" archive cmake_build; declare -p optimise;
         cat "$root/cmake/toolchain-mingw-$arch.cmake" "$root/cmake/mingw-common.cmake"; } | sha256sum | cut -c1-16)"
-}
-
-# The unpacked source of Debian's PACKAGE, fetched on first use.
-source_dir() {
-    local package=$1 stamp=$codecs/src/$1.stamp
-    if [ ! -f "$stamp" ] || [ ! -d "$(cat "$stamp")" ]; then
-        mkdir -p "$codecs/src"
-        "$root/tools/debian-src.sh" "$codecs/src" "$package" >"$stamp.new"
-        mv "$stamp.new" "$stamp"
-    fi
-    cat "$stamp"
-}
-
-# Keeps the package's own licence files in PREFIX/share/licenses/PACKAGE,
-# with the name the notices give the library and the Debian version built.
-keep_licences() {
-    local package=$1 name=$2 src
-    shift 2
-    src=$(source_dir "$package")
-    local to=$prefix/share/licenses/$package file
-    rm -rf "$to"
-    mkdir -p "$to"
-    for file in "$@"; do cp "$src/$file" "$to/"; done
-    printf '%s %s\n%s\n' "$name" "$(basename "$src" | sed -e "s/^$package-//" -e "s/[.+~]dfsg.*//")" \
-        "$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)" >"$to/ABOUT"
-}
-
-# PREFIX/THIRD-PARTY-NOTICES.txt: every library's licence, from the files kept.
-write_notices() {
-    local notices=$prefix/THIRD-PARTY-NOTICES.txt rule entry package file
-    rule=$(printf '=%.0s' {1..78})
-    {
-        echo "Thumbrix contains the following libraries, built from Debian's source packages."
-        echo "Each library's copyright notice and licence follow."
-        for entry in "${licences[@]}"; do
-            package=${entry%% *}
-            local about=$prefix/share/licenses/$package/ABOUT
-            printf '\n%s\n%s (Debian source package %s, version %s)\n%s\n' "$rule" \
-                "$(sed -n 1p "$about")" "$package" "$(sed -n 2p "$about")" "$rule"
-            for file in "$prefix/share/licenses/$package"/*; do
-                [ "$(basename "$file")" = ABOUT ] && continue
-                printf '\n'
-                cat "$file"
-            done
-        done
-    } >"$notices.new"
-    if cmp -s "$notices.new" "$notices"; then rm "$notices.new"; else mv "$notices.new" "$notices"; fi
-}
-
-# Compiles C FILES... of SRC into PREFIX/lib/libNAME.a.
-archive() {
-    local name=$1 src=$2 prefix=$3 work=$4
-    shift 4
-    local cflags=() files=()
-    while (($#)) && [ "$1" != -- ]; do cflags+=("$1"); shift; done
-    shift
-    files=("$@")
-    rm -rf "$work" "$work.log"
-    mkdir -p "$work" "$prefix/lib"
-    local file objects=() pids=() pid failed=0
-    for file in "${files[@]}"; do
-        objects+=("$work/$(basename "${file%.c}").o")
-        "$cc" "${optimise[@]}" "${cflags[@]}" -c "$src/$file" -o "${objects[-1]}" 2>>"$work.log" &
-        pids+=($!)
-        if ((${#pids[@]} >= jobs)); then wait "${pids[0]}" || failed=1; pids=("${pids[@]:1}"); fi
-    done
-    for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
-    ((!failed)) || { tail -40 "$work.log" >&2; return 1; }
-    rm -f "$prefix/lib/lib$name.a"
-    "$triple-ar" rcs "$prefix/lib/lib$name.a" "${objects[@]}"
-}
-
-cmake_build() {  # SRC WORK [cmake options...]: configures and builds in WORK
-    local src=$1 work=$2
-    shift 2
-    rm -rf "$work"
-    cmake -S "$src" -B "$work" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-$arch.cmake" "$@" >"$work.log" 2>&1 ||
-        { cat "$work.log" >&2; return 1; }
 }
 
 build_zlib() {

@@ -11,12 +11,14 @@ configure() {  # folder, then cmake arguments
     local dir=$1; shift
     cmake -S "$root" -B "$build/$dir" -G Ninja "$@" >/dev/null
 }
-# The picture codecs for both Windows builds (built once, then cached).
+# The picture codecs and the document libraries for both Windows builds
+# (built once, then cached).
 "$root/tools/build-codecs.sh"
+"$root/tools/build-documents.sh"
 configure win64 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" \
-    -DTHUMBRIX_CODECS_DIR="$build/codecs/x86_64-w64-mingw32"
+    -DTHUMBRIX_CODECS_DIR="$build/codecs/x86_64-w64-mingw32" -DTHUMBRIX_DOCUMENTS_DIR="$build/documents/x86_64-w64-mingw32"
 configure win32 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" \
-    -DTHUMBRIX_CODECS_DIR="$build/codecs/i686-w64-mingw32"
+    -DTHUMBRIX_CODECS_DIR="$build/codecs/i686-w64-mingw32" -DTHUMBRIX_DOCUMENTS_DIR="$build/documents/i686-w64-mingw32"
 configure native -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DTHUMBRIX_SANITIZE=ON -DTHUMBRIX_WINDOWS_BUILD_DIR="$build/win64" -DTHUMBRIX_WIN32_BUILD_DIR="$build/win32" \
     -DTHUMBRIX_WINE32="$("$root/tools/wine32.sh" --path)"

@@ -8,6 +8,8 @@ packages=(
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
     dpkg-dev nasm pkgconf
     libtiff-dev libspng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
+    libmupdf-dev libfreetype-dev libharfbuzz-dev libjbig2dec0-dev libopenjp2-7-dev libgumbo-dev libmujs-dev
+    mupdf-tools fonts-dejavu-core
     clang libclang-rt-14-dev googletest
     wine64 xvfb xauth
     llvm

@@ -1,0 +1,36 @@
+#pragma once
+// Documents as a source of the thumbnail's rows: the first page of a PDF,
+// XPS or SVG file drawn onto the canvas with MuPDF (DocumentDrawing.h), fitted
+// and centred by the job's own rule as a picture of the page's size in
+// points. Pure code: the file comes as a byte source.
+
+#include <cstdint>
+#include <memory>
+
+#include "documents/DocumentRecognition.h"
+#include "picture/ByteSource.h"
+#include "picture/SampledCanvas.h"
+
+enum class DocumentResult {
+    Drawn,
+    Failed,       // cannot be opened, damaged, no pages, needs a password
+    OutOfMemory,  // MuPDF was refused memory over the limit, and failed or left a part out
+    TimedOut,     // not drawn within the time limit
+};
+
+struct DocumentLimits {
+    std::size_t memoryBytes = 48u * 1024 * 1024;
+    unsigned timeMilliseconds = 2000;
+    unsigned graceMilliseconds = 1000;
+    // MuPDF walks a page's resources recursively when it loads the page:
+    // forms nested twenty thousand deep need more than the 1 or 2 MB a
+    // thread gets by default. Only reserved; pages are committed as used.
+    std::size_t stackBytes = 64u * 1024 * 1024;
+};
+
+// Draws page 1 of a document of that format onto the canvas (left as it is
+// unless drawn). The drawing owns the source, and may keep it past its
+// return when it gives up at the time limit, as its thread runs on. Never
+// throws.
+DocumentResult DrawDocumentPage(DocumentFormat format, std::unique_ptr<ByteSource> source,
+                                Canvas& canvas, const DocumentLimits& limits = {}) noexcept;

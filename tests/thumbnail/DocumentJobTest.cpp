@@ -1,0 +1,80 @@
+// The real program on documents (the files make-documents.sh made, in the
+// folder THUMBRIX_TEST_DOCUMENTS names): a document's thumbnail is the JPEG
+// of MuPDF's own drawing centred on white, whatever the file is called; one
+// that cannot be drawn ends the run with the failure code and leaves
+// nothing behind.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "codecs/JpegEncoder.h"
+#include "picture/SampledCanvas.h"
+#include "tests/documents/TestDocuments.h"
+#include "tests/support/TestFiles.h"
+#include "tests/thumbnail/ThumbnailRun.h"
+
+namespace {
+
+std::string DocumentBytes(const std::string& name) {
+    const std::vector<std::uint8_t> bytes = ReadTestDocument(name);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The thumbnail of a 3:4 page on 120 x 120: the JPEG the program's encoder
+// makes of MuPDF's drawing centred on white.
+std::string ExpectedThumbnail(const std::string& ppmName) {
+    Canvas canvas(120, 120);
+    std::vector<std::uint8_t> jpeg;
+    if (!PlaceMuPdfDrawing(ppmName, canvas) || !EncodeJpeg(canvas, jpeg)) return {};
+    return std::string(jpeg.begin(), jpeg.end());
+}
+
+class DocumentJob : public ::testing::Test, public ThumbnailJobFixture {};
+
+TEST_F(DocumentJob, DrawsTheFirstPageOrEndsWithTheFailureCode) {
+    struct Case {
+        const char* document;
+        const char* savedAs;  // the name the printer gave the file
+        DWORD exitCode;
+    };
+    const Case cases[] = {
+        {"text-base14.pdf", "doc.pdf", 0},
+        {"scan-ccitt.pdf", "doc.pdf", 0},
+        {"two-pages.pdf", "doc.pdf", 0},
+        {"page.xps", "doc.xps", 0},
+        {"page.svg", "doc.svg", 0},
+        {"vector.pdf", "doc.png", 0},  // the content decides, not the name
+        {"user-password.pdf", "doc.pdf", 0x80000001},
+        {"zero-pages.pdf", "doc.pdf", 0x80000001},
+        {"garbage.pdf", "doc.pdf", 0x80000001},
+        {"form-bomb.pdf", "doc.pdf", 0x80000001},  // ended at the time limit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        const std::string bytes = DocumentBytes(c.document);
+        ASSERT_FALSE(bytes.empty()) << "THUMBRIX_TEST_DOCUMENTS names no folder of documents";
+        WriteFileBytes(Out() + "\\" + c.savedAs, bytes);
+        if (c.exitCode == 0) {
+            WriteSettings(Thumbs(), "120x120");
+        } else {
+            DeleteSettings();
+        }
+        const ProcessResult result = RunThumbnailJob(Out(), c.savedAs);
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, c.exitCode) << std::hex << result.exitCode;
+        if (c.exitCode == 0) {
+            const std::string name = std::string(c.savedAs).substr(0, 3) + ".jpg";
+            EXPECT_EQ(ReadFileBytes(Thumbs() + "\\" + name), ExpectedThumbnail(std::string(c.document) + ".ppm"))
+                << "the thumbnail is not the JPEG of MuPDF's drawing";
+            EXPECT_EQ(ListTree(Thumbs()), std::vector<std::string>{name});
+        } else {
+            EXPECT_FALSE(SettingsKeyExists());
+            EXPECT_FALSE(FolderExists(Thumbs()));
+        }
+        DeleteTree(Thumbs());
+        DeleteFileA((Out() + "\\" + c.savedAs).c_str());
+    }
+}
+
+}  // namespace

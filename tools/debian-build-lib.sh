@@ -1,0 +1,85 @@
+# debian-build-lib.sh: sourced by the scripts that build third-party libraries
+# from Debian's source packages with the MinGW-w64 compilers. The caller sets
+#   root cache          the repository, and the folder of sources and builds
+#   prefix triple arch cc jobs optimise   the library folder and the compiler
+#   licences notices_title               what write_notices lists, and its heading
+#   debian_src_options  (optional) options for debian-src.sh
+
+# The unpacked source of Debian's PACKAGE, fetched on first use.
+source_dir() {
+    local package=$1 stamp=$cache/src/$1.stamp
+    if [ ! -f "$stamp" ] || [ ! -d "$(cat "$stamp")" ]; then
+        mkdir -p "$cache/src"
+        "$root/tools/debian-src.sh" ${debian_src_options[@]+"${debian_src_options[@]}"} "$cache/src" "$package" >"$stamp.new"
+        mv "$stamp.new" "$stamp"
+    fi
+    cat "$stamp"
+}
+
+# Keeps the package's own licence files in PREFIX/share/licenses/PACKAGE,
+# with the name the notices give the library and the Debian version built.
+keep_licences() {
+    local package=$1 name=$2 src
+    shift 2
+    src=$(source_dir "$package")
+    local to=$prefix/share/licenses/$package file
+    rm -rf "$to"
+    mkdir -p "$to"
+    for file in "$@"; do cp "$src/$file" "$to/"; done
+    printf '%s %s\n%s\n' "$name" "$(basename "$src" | sed -e "s/^$package-//" -e "s/[.+~]dfsg.*//" -e "s/+ds[0-9]*$//")" \
+        "$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)" >"$to/ABOUT"
+}
+
+# PREFIX/THIRD-PARTY-NOTICES.txt: every library's licence, from the files kept.
+write_notices() {
+    local notices=$prefix/THIRD-PARTY-NOTICES.txt rule entry package file
+    rule=$(printf '=%.0s' {1..78})
+    {
+        echo "$notices_title"
+        echo "Each library's copyright notice and licence follow."
+        for entry in "${licences[@]}"; do
+            package=${entry%% *}
+            local about=$prefix/share/licenses/$package/ABOUT
+            printf '\n%s\n%s (Debian source package %s, version %s)\n%s\n' "$rule" \
+                "$(sed -n 1p "$about")" "$package" "$(sed -n 2p "$about")" "$rule"
+            for file in "$prefix/share/licenses/$package"/*; do
+                [ "$(basename "$file")" = ABOUT ] && continue
+                printf '\n'
+                cat "$file"
+            done
+        done
+    } >"$notices.new"
+    if cmp -s "$notices.new" "$notices"; then rm "$notices.new"; else mv "$notices.new" "$notices"; fi
+}
+
+# Compiles C FILES... of SRC into PREFIX/lib/libNAME.a.
+archive() {
+    local name=$1 src=$2 prefix=$3 work=$4
+    shift 4
+    local cflags=() files=()
+    while (($#)) && [ "$1" != -- ]; do cflags+=("$1"); shift; done
+    shift
+    files=("$@")
+    rm -rf "$work" "$work.log"
+    mkdir -p "$work" "$prefix/lib"
+    local file objects=() pids=() pid failed=0
+    for file in "${files[@]}"; do
+        objects+=("$work/$(basename "${file%.c}").o")
+        "$cc" "${optimise[@]}" "${cflags[@]}" -c "$src/$file" -o "${objects[-1]}" 2>>"$work.log" &
+        pids+=($!)
+        if ((${#pids[@]} >= jobs)); then wait "${pids[0]}" || failed=1; pids=("${pids[@]:1}"); fi
+    done
+    for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+    ((!failed)) || { tail -40 "$work.log" >&2; return 1; }
+    rm -f "$prefix/lib/lib$name.a"
+    "$triple-ar" rcs "$prefix/lib/lib$name.a" "${objects[@]}"
+}
+
+cmake_build() {  # SRC WORK [cmake options...]: configures and builds in WORK
+    local src=$1 work=$2
+    shift 2
+    rm -rf "$work"
+    cmake -S "$src" -B "$work" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-$arch.cmake" "$@" >"$work.log" 2>&1 ||
+        { cat "$work.log" >&2; return 1; }
+}
