@@ -28,6 +28,7 @@ epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || e
 
 "$root/tools/setup.sh" python3
 "$root/tools/build-codecs.sh"
+[ "$documents" = OFF ] || "$root/tools/build-documents.sh"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$dist"
@@ -41,6 +42,7 @@ for width in win32 win64; do
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
         -DTHUMBRIX_CODECS_DIR="$build/codecs/$triple" \
+        -DTHUMBRIX_DOCUMENTS_DIR="$build/documents/$triple" \
         -DTHUMBRIX_DOCUMENTS="$documents" >/dev/null
     cmake --build "$dir" --target Thumbrix --parallel "${THUMBRIX_JOBS:-2}"
 
@@ -62,8 +64,13 @@ name=Thumbrix-$version-source
 folder=$stage/$name
 mkdir -p "$folder/debian-sources"
 git -C "$root" archive --format=tar HEAD | tar -x -C "$folder"
-cp "$build"/codecs/src/*.dsc "$build"/codecs/src/*.orig.tar.* "$build"/codecs/src/*.debian.tar.* \
-    "$folder/debian-sources/"
+sources=(codecs)
+[ "$documents" = OFF ] || sources+=(documents)
+for from in "${sources[@]}"; do
+    # A security update gathered from the pool may come without its .dsc.
+    find "$build/$from/src" -maxdepth 1 -type f \( -name '*.dsc' -o -name '*.orig.tar.*' \
+        -o -name '*.orig-*.tar.*' -o -name '*.debian.tar.*' \) -exec cp -t "$folder/debian-sources/" {} +
+done
 rm -f "$dist/$name.zip"
 python3 "$root/packaging/make-zip.py" "$dist/$name.zip" "$folder" "$epoch"
 zips+=("$name.zip")
