@@ -1,8 +1,8 @@
 // A run loads only the DLLs its job calls into: the user interface, OLE and
 // GDI+ are delay-loaded, the common controls and OLE start only in the runs
 // that use them, and a page that our own row sources draw (the fast decoders,
-// an uncompressed BMP's rows) needs none of them: GDI+ starts only for the
-// pages it decodes.
+// an uncompressed BMP's rows, a document's first page) needs none of them:
+// GDI+ starts only for the pages it decodes.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,9 @@
 #include "tests/support/PictureFiles.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRegistry.h"
+#if THUMBRIX_DOCUMENTS
+#include "tests/documents/TestDocuments.h"
+#endif
 
 namespace {
 
@@ -64,10 +67,11 @@ TEST(LoadedDlls, PagesOurRowSourcesDrawLoadNoneOfTheOnDemandDlls) {
     const auto text = [](const std::vector<std::uint8_t>& bytes) {
         return std::string(bytes.begin(), bytes.end());
     };
-    const struct {
+    struct Page {
         const char* name;
         std::string bytes;
-    } pages[] = {
+    };
+    std::vector<Page> pages = {
         {"page.tif", text(MakeTiff(raster, lzw))},
         {"page.png", text(MakePng(raster, PngOptions{}))},
         {"page.jpg", text(MakeJpeg(raster, JpegOptions{}))},
@@ -76,6 +80,13 @@ TEST(LoadedDlls, PagesOurRowSourcesDrawLoadNoneOfTheOnDemandDlls) {
                                             return 0xFF000000u | static_cast<std::uint32_t>(x * y);
                                         }})},
     };
+#if THUMBRIX_DOCUMENTS
+    for (const char* document : {"vector.pdf", "page.xps", "page.svg"}) {
+        const std::vector<std::uint8_t> bytes = ReadTestDocument(document);
+        ASSERT_FALSE(bytes.empty()) << document;
+        pages.push_back({document[0] == 'v' ? "page.pdf" : document, text(bytes)});
+    }
+#endif
     TempFolder root;
     const std::string out = root / "out";
     const std::string thumbs = root / "thumbs";
