@@ -16,6 +16,13 @@ CanvasArea FitArea(int sourceWidth, int sourceHeight, const ThumbnailSize& size)
     return CanvasArea{fit.left, fit.top, fit.right, fit.bottom};
 }
 
+// Without a size a page is still drawn, at the largest canvas, where the
+// drawing is what decides whether it loads: the fast decoders' and a
+// document's verdict is their drawing's.
+ThumbnailSize DrawnSize(const std::optional<ThumbnailSize>& size) {
+    return size.value_or(ThumbnailSize{kMaxThumbnailSide, kMaxThumbnailSide});
+}
+
 std::optional<Canvas> DrawWithRows(RowReader& rows, const ThumbnailSize& size) {
     Canvas canvas(size.width, size.height);
     if (!DrawRows(rows, canvas, FitArea(rows.Width(), rows.Height(), size))) return std::nullopt;
@@ -23,14 +30,13 @@ std::optional<Canvas> DrawWithRows(RowReader& rows, const ThumbnailSize& size) {
 }
 
 #if THUMBRIX_DOCUMENTS
-// A document's drawing is its load: without a size it is drawn at the
-// largest, for its verdict. It reads through an open of its own, as a drawing
-// given up at its time limit runs on while the run ends.
+// A document reads through an open of its own, as a drawing given up at its
+// time limit runs on while the run ends.
 PageOutcome DrawWithDocumentReader(const std::string& path, DocumentFormat format,
                                    const std::optional<ThumbnailSize>& size) {
     std::variant<PictureFile, LoadFailure> opened = PictureFile::Open(path);
     if (const LoadFailure* failure = std::get_if<LoadFailure>(&opened)) return {*failure, {}};
-    const ThumbnailSize drawn = size.value_or(ThumbnailSize{kMaxThumbnailSide, kMaxThumbnailSide});
+    const ThumbnailSize drawn = DrawnSize(size);
     Canvas canvas(drawn.width, drawn.height);
     switch (DrawDocumentPage(format, std::make_unique<PictureFile>(std::move(std::get<PictureFile>(opened))),
                              canvas)) {
@@ -79,11 +85,10 @@ PageOutcome DrawWithPlatform(const std::string& path, const std::optional<Thumbn
 PageOutcome DrawPage(AdmittedPicture& page, const std::optional<ThumbnailSize>& size) {
     switch (page.admission.rows) {
         case RowSourceKind::FastDecoder:
-            if (size) {
-                if (std::optional<PageOutcome> outcome =
-                        DrawWithFastDecoder(page.admission.format, page.file, *size)) {
-                    return std::move(*outcome);
-                }
+            if (std::optional<PageOutcome> outcome =
+                    DrawWithFastDecoder(page.admission.format, page.file, DrawnSize(size))) {
+                if (!size) outcome->canvas.reset();
+                return std::move(*outcome);
             }
             break;
         case RowSourceKind::BmpRows:

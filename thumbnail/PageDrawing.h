@@ -19,8 +19,8 @@ struct PageOutcome {
     std::optional<Canvas> canvas;
 };
 
-// Without a size nothing is drawn, but the page is still loaded: whether it
-// loads decides the run's exit code. A page that a fast decoder declines or
+// Without a size no canvas comes back, but the page is still loaded: whether
+// it loads decides the run's exit code. A page that a fast decoder declines or
 // fails on is loaded by the platform, whose verdict then stands, unless
 // admission found it larger than the platform may hold.
 PageOutcome DrawPage(AdmittedPicture& page, const std::optional<ThumbnailSize>& size);

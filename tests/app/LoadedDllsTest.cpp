@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "TestPictures.h"
 #include "tests/support/LoadedDlls.h"
@@ -95,18 +98,24 @@ TEST(LoadedDlls, PagesOurRowSourcesDrawLoadNoneOfTheOnDemandDlls) {
     struct SettingsRemover {
         ~SettingsRemover() { DeleteSettings(); }
     } removeSettingsAfterwards;
-    WriteSettings(thumbs, "80x80");
     for (const auto& page : pages) {
         SCOPED_TRACE(page.name);
         WriteFileBytes(out + "\\" + page.name, page.bytes);
-        const DllLoads run =
-            RunThumbrixNotingDlls("/FOLDER=" + out + " /FILES=" + page.name, root.Path());
-        const std::string thumbnail = thumbs + "\\page.jpg";
-        ASSERT_TRUE(run.finished);
-        EXPECT_EQ(run.exitCode, 0u);
-        EXPECT_TRUE(DeleteFileA(thumbnail.c_str())) << "no thumbnail";
-        for (const char* dll : kStartedOnDemand) {
-            EXPECT_FALSE(Loaded(run, dll)) << dll << " in " << Listed(run);
+        // Without a size the page is still loaded for the exit code, by the
+        // same row source.
+        for (const std::optional<std::string> size : {std::optional<std::string>("80x80"),
+                                                      std::optional<std::string>()}) {
+            SCOPED_TRACE(size.value_or("(no size)"));
+            WriteSettings(thumbs, size);
+            const DllLoads run =
+                RunThumbrixNotingDlls("/FOLDER=" + out + " /FILES=" + page.name, root.Path());
+            const std::string thumbnail = thumbs + "\\page.jpg";
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(run.exitCode, 0u);
+            EXPECT_EQ(DeleteFileA(thumbnail.c_str()) != FALSE, size.has_value());
+            for (const char* dll : kStartedOnDemand) {
+                EXPECT_FALSE(Loaded(run, dll)) << dll << " in " << Listed(run);
+            }
         }
     }
 }
