@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # wine-prefix.sh create|stop PREFIX
-#   create: a new, empty Wine prefix (about 10 s), without crash dialogs
+#   create: a new, empty Wine prefix (about 10 s), without crash dialogs, its
+#           wineserver left running until stop
 #   stop:   ends that prefix's wineserver and every program still running in it
 # A 32-bit prefix: THUMBRIX_WINE names the 32-bit loader (tools/wine32.sh); the
 # installed 64-bit wineserver serves both.
@@ -19,6 +20,13 @@ create)
     # 2 s for a manager that never answers.
     "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
     /usr/lib/wine/wineserver64 -w
+    # One server for the whole run: a server that exits a moment after each
+    # program ends lets the next program, started just then, fail at once
+    # with nothing written.
+    /usr/lib/wine/wineserver64 -p </dev/null >/dev/null 2>&1
+    # The services the first program starts live on with the server: started
+    # here, they hold on to none of a test's output.
+    "$wine" cmd /c exit 0 </dev/null >/dev/null 2>&1
     ;;
 stop)
     /usr/lib/wine/wineserver64 -k 2>/dev/null || true
