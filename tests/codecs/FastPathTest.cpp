@@ -103,9 +103,27 @@ TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
     };
     GifOptions gifOptions;
     gifOptions.palette = PatternTable(256);
+    PngOptions interlaced;
+    interlaced.interlaced = true;
+    JpegOptions progressive;
+    progressive.progressive = true;
+    JpegOptions cmyk;
+    cmyk.cmyk = true;
     const Damaged cases[] = {
         {"PNG", MakePng(tall, {}), FastPathResult::Failed, FastPathResult::Drawn},
+        {"16-bit PNG", MakePng(SixteenBitRaster(64, 256, 3), {}), FastPathResult::Failed,
+         FastPathResult::Drawn},
+        // Four times as tall: every pixel that shows (columns 4, 12, ...,
+        // rows 16, 48, ...) comes in the second pass, in the first 32nd of
+        // the data.
+        {"interlaced PNG", MakePng(PatternRaster(64, 1024, 3, 8), interlaced),
+         FastPathResult::Drawn, FastPathResult::Drawn},
         {"JPEG", MakeJpeg(tall, {}), FastPathResult::Failed, FastPathResult::Drawn},
+        {"CMYK JPEG", MakeJpeg(PatternRaster(64, 256, 4, 8), cmyk), FastPathResult::Failed,
+         FastPathResult::Drawn},
+        // Every scan refines every row.
+        {"progressive JPEG", MakeJpeg(tall, progressive), FastPathResult::Failed,
+         FastPathResult::Failed},
         {"GIF", MakeGif(PatternRaster(64, 256, 1, 8), gifOptions), FastPathResult::Failed,
          FastPathResult::Drawn},
     };
@@ -291,6 +309,78 @@ TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
                   c.result);
         if (c.result == FastPathResult::Drawn) {
             EXPECT_EQ(FirstDifference(canvas, ExpectedCanvas(16, 16, whole, 64, 64, Grey(grey))),
+                      "");
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Where the first chunk of type begins (its length field).
+std::size_t ChunkAt(const std::vector<std::uint8_t>& png, const char* type) {
+    std::size_t at = 8;
+    while (std::string(png.begin() + at + 4, png.begin() + at + 8) != type) {
+        at += 12 + BigEndianAt(png, at);
+    }
+    return at;
+}
+
+// The PNG with the data of its first chunk of type changed, and its CRC
+// made for the new data or left wrong.
+std::vector<std::uint8_t> Changed(std::vector<std::uint8_t> png, const char* type,
+                                  void (*change)(std::vector<std::uint8_t>&), bool rightCrc) {
+    const std::size_t at = ChunkAt(png, type);
+    const std::size_t length = BigEndianAt(png, at);
+    std::vector<std::uint8_t> data(png.begin() + at + 8, png.begin() + at + 8 + length);
+    change(data);
+    std::vector<std::uint8_t> chunk = Chunk(type, data);
+    if (!rightCrc) chunk.back() ^= 1;
+    png.erase(png.begin() + at, png.begin() + at + 12 + length);
+    png.insert(png.begin() + at, chunk.begin(), chunk.end());
+    return png;
+}
+
+// Damage before the image data leaves the page to the platform, whose
+// verdict stands, also for a page that shows no pixel; damage only in what
+// the platform passes over too (a color profile, whose CRC it does not
+// check), or only after the last row that shows (zlib's Adler-32 of the
+// whole image data), leaves the thumbnail drawn.
+TEST(FastPath, DamageBeforeTheImageDataIsLeftToThePlatform) {
+    const Raster rgb = PatternRaster(64, 64, 3, 8);
+    PngOptions profile;
+    profile.iccProfile = true;
+    const std::vector<std::uint8_t> png = MakePng(rgb, profile);
+    const auto nothing = [](std::vector<std::uint8_t>&) {};
+    const auto lastByte = [](std::vector<std::uint8_t>& data) { data.back() ^= 1; };
+    std::vector<std::uint8_t> noImageData = MakePng(PatternRaster(8000, 1, 3, 8), {});
+    noImageData.resize(ChunkAt(noImageData, "IDAT"));
+    const CanvasArea whole{0, 0, 16, 16};
+    const CanvasArea none{0, 8, 16, 8};  // as 8000 x 1 fits on 16 x 16
+    struct Damage {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        CanvasArea area;
+        FastPathResult result;
+    };
+    const Damage cases[] = {
+        {"no image data, no pixel shows", noImageData, none, FastPathResult::Failed},
+        {"header's CRC wrong", Changed(png, "IHDR", nothing, false), whole,
+         FastPathResult::Failed},
+        {"profile's CRC wrong", Changed(png, "iCCP", nothing, false), whole,
+         FastPathResult::Drawn},
+        {"profile not inflating", Changed(png, "iCCP", lastByte, true), whole,
+         FastPathResult::Drawn},
+        {"Adler-32 wrong", Changed(png, "IDAT", lastByte, true), whole, FastPathResult::Drawn},
+    };
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas canvas(16, 16);
+        MemoryByteSource source(c.file);
+        EXPECT_EQ(DrawFile(source, canvas, [&](int, int) { return c.area; }), c.result);
+        if (c.result == FastPathResult::Drawn) {
+            EXPECT_EQ(FirstDifference(canvas, ExpectedCanvas(16, 16, whole, 64, 64, RgbOf(rgb))),
                       "");
         }
     }
