@@ -286,6 +286,18 @@ TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
         }
     }
 
+    // A progressive JPEG holds the coefficients of the whole picture: 20000
+    // x 20000 pixels need 1.2 GB of them.
+    JpegOptions progressive;
+    progressive.progressive = true;
+    std::vector<std::uint8_t> jpeg = MakeJpeg(PatternRaster(16, 16, 3, 8), progressive);
+    for (std::size_t at = 2; at + 9 < jpeg.size(); ++at) {
+        if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC2) {
+            PutBigEndian(jpeg, at + 5, 20000u << 16 | 20000u);
+            break;
+        }
+    }
+
     struct Refusal {
         const char* what;
         std::vector<std::uint8_t> file;
@@ -299,6 +311,7 @@ TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
         {"2^24 + 1 wide", Claiming(png, (1u << 24) + 1, 1), FastPathResult::Refused},
         {"text chunks", Claiming(png, 64, 64, texts), FastPathResult::Drawn},
         {"GIF of 65535 x 65535", gif, FastPathResult::Refused},
+        {"progressive JPEG of 20000 x 20000", jpeg, FastPathResult::Declined},
     };
     const CanvasArea whole{0, 0, 16, 16};
     for (const Refusal& c : cases) {
