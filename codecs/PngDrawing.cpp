@@ -8,10 +8,14 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "codecs/DecodeBudget.h"
 #include "codecs/FastPath.h"
+#include "codecs/PngImageData.h"
+#include "codecs/PngRowPipeline.h"
 #include "picture/ByteOrder.h"
 
 namespace {
@@ -207,6 +211,46 @@ FastPathResult DrawRows(spng_ctx* png, const spng_ihdr& header, SampledCanvas& d
     return FastPathResult::Drawn;
 }
 
+// The same on two threads (see PngRowPipeline.h); nothing where the second
+// thread cannot be started.
+std::optional<FastPathResult> DrawPipelined(ByteSource& source, const spng_ihdr& header,
+                                            SampledCanvas& drawing, PixelLayout format,
+                                            const std::vector<std::uint32_t>& table) {
+    const std::uint64_t firstChunk = FirstImageDataChunk(source);
+    if (firstChunk == 0) return FastPathResult::Failed;
+    const auto rowBytes = static_cast<std::size_t>(RowBytes(header, header.width));
+    const auto pixelBytes =
+        static_cast<std::size_t>(std::max(1, Channels(header) * header.bit_depth / 8));
+    const auto columns = static_cast<std::size_t>(drawing.Columns().back()) + 1;
+    const auto usedBytes = static_cast<std::size_t>(RowBytes(header, columns));
+    std::vector<std::uint8_t> shown(usedBytes);
+    auto next = drawing.Rows().begin();
+    const PipelineResult result = PipelineRows(
+        source, firstChunk, rowBytes, pixelBytes, drawing.LastRow(),
+        [&](int y, const std::uint8_t* row) {
+            if (y != *next) return;
+            ++next;
+            // The row stays as it is: the next one is unfiltered against it.
+            std::memcpy(shown.data(), row, usedBytes);
+            Narrow(header, shown.data(), columns);
+            drawing.DrawRow(y, shown.data(), format, table);
+        });
+    switch (result) {
+        case PipelineResult::Done:
+            return FastPathResult::Drawn;
+        case PipelineResult::Failed:
+            return FastPathResult::Failed;
+        case PipelineResult::NoThread:
+            break;
+    }
+    return std::nullopt;
+}
+
+bool TwoThreads(PngThreads threads) {
+    return threads == PngThreads::Two ||
+           (threads == PngThreads::ByMachine && std::thread::hardware_concurrency() >= 2);
+}
+
 // Adam7: seven passes, each a sub-picture of every dx-th column from x0 and
 // every dy-th row from y0. Every pixel comes in exactly one pass.
 constexpr int kPassX0[] = {0, 4, 0, 2, 0, 1, 0};
@@ -259,7 +303,8 @@ FastPathResult DrawPasses(spng_ctx* png, const spng_ihdr& header, SampledCanvas&
 
 }  // namespace
 
-FastPathResult DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
+FastPathResult DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& place,
+                       PngThreads threads) {
     PngStream stream(source);
     // zlib's Adler-32 of the whole image data is compared only at its end,
     // which a thumbnail rarely reads, yet computing it costs a tenth of the
@@ -288,14 +333,20 @@ FastPathResult DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& p
     if (!drawing.Empty() && !WeighRows(header, drawing.LastRow(), source.Size())) {
         return FastPathResult::Refused;
     }
+    PixelLayout format = PixelLayout::Rgb24;
+    std::vector<std::uint32_t> table;
+    if (!RowLayoutOf(png, header, format, table)) return FastPathResult::Failed;
+    if (!drawing.Empty() && header.interlace_method == SPNG_INTERLACE_NONE &&
+        RowBytes(header, header.width) <= kMaxPipelinedRowBytes && TwoThreads(threads)) {
+        if (const std::optional<FastPathResult> drawn =
+                DrawPipelined(source, header, drawing, format, table)) {
+            return *drawn;
+        }
+    }
     if (spng_decode_image(png, nullptr, 0, SPNG_FMT_RAW, SPNG_DECODE_PROGRESSIVE) != 0) {
         return FastPathResult::Failed;
     }
     if (drawing.Empty()) return FastPathResult::Drawn;
-
-    PixelLayout format = PixelLayout::Rgb24;
-    std::vector<std::uint32_t> table;
-    if (!RowLayoutOf(png, header, format, table)) return FastPathResult::Failed;
     return header.interlace_method == SPNG_INTERLACE_NONE
                ? DrawRows(png, header, drawing, format, table)
                : DrawPasses(png, header, drawing, format, table);

@@ -16,6 +16,7 @@
 
 #include "PictureVariants.h"
 #include "codecs/FastPath.h"
+#include "codecs/PngImageData.h"
 
 void PrintTo(FastPathResult result, std::ostream* out) {
     const char* names[] = {"Drawn", "Declined", "Failed", "Refused"};
@@ -43,7 +44,9 @@ FastPathResult DrawFile(ByteSource& source, Canvas& canvas, const PlacePicture& 
     return DrawThroughFastPath(RecognisePictureFormat(source), source, canvas, place);
 }
 
-void Check(const PictureVariant& c) {
+using DrawFn = FastPathResult (*)(ByteSource&, Canvas&, const PlacePicture&);
+
+void Check(const PictureVariant& c, DrawFn draw = DrawFile) {
     SCOPED_TRACE(c.name);
     for (const Placement& p : kPlacements) {
         SCOPED_TRACE(::testing::Message()
@@ -55,7 +58,7 @@ void Check(const PictureVariant& c) {
         int placedWidth = 0, placedHeight = 0;
         MemoryByteSource source(c.file);
         const FastPathResult result =
-            DrawFile(source, canvas, [&](int width, int height) {
+            draw(source, canvas, [&](int width, int height) {
                 placedWidth = width;
                 placedHeight = height;
                 return p.area;
@@ -77,11 +80,22 @@ void Check(const PictureVariant& c) {
 const int kW = 61;
 const int kH = 47;
 
-// Every variant of each format: drawn as its colors say, or declined.
+// Every variant of each format: drawn as its colors say, or declined; a
+// PNG alike on one thread and on two.
 TEST(FastPath, EveryVariantOfEachFormat) {
     for (const PictureFormat format :
          {PictureFormat::Tiff, PictureFormat::Png, PictureFormat::Jpeg, PictureFormat::Gif}) {
         for (const PictureVariant& v : PictureVariants(format, kW, kH)) Check(v);
+    }
+    const DrawFn oneThread = [](ByteSource& s, Canvas& c, const PlacePicture& p) {
+        return DrawPng(s, c, p, PngThreads::One);
+    };
+    const DrawFn twoThreads = [](ByteSource& s, Canvas& c, const PlacePicture& p) {
+        return DrawPng(s, c, p, PngThreads::Two);
+    };
+    for (const PictureVariant& v : PictureVariants(PictureFormat::Png, kW, kH)) {
+        Check(v, oneThread);
+        Check(v, twoThreads);
     }
 }
 
@@ -98,7 +112,7 @@ TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
     struct Damaged {
         std::string name;
         std::vector<std::uint8_t> file;
-        FastPathResult cutEarly;  // cut at a quarter of the file
+        FastPathResult cutEarly;  // cut at an eighth of the file
         FastPathResult cutLate;   // cut at three quarters
     };
     GifOptions gifOptions;
@@ -113,10 +127,10 @@ TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
         {"PNG", MakePng(tall, {}), FastPathResult::Failed, FastPathResult::Drawn},
         {"16-bit PNG", MakePng(SixteenBitRaster(64, 256, 3), {}), FastPathResult::Failed,
          FastPathResult::Drawn},
-        // Four times as tall: every pixel that shows (columns 4, 12, ...,
-        // rows 16, 48, ...) comes in the second pass, in the first 32nd of
-        // the data.
-        {"interlaced PNG", MakePng(PatternRaster(64, 1024, 3, 8), interlaced),
+        // Eight times as tall: every pixel that shows (columns 4, 12, ...,
+        // rows 32, 96, ...) comes in the second pass, within the first 32nd
+        // of the data.
+        {"interlaced PNG", MakePng(PatternRaster(64, 2048, 3, 8), interlaced),
          FastPathResult::Drawn, FastPathResult::Drawn},
         {"JPEG", MakeJpeg(tall, {}), FastPathResult::Failed, FastPathResult::Drawn},
         {"CMYK JPEG", MakeJpeg(PatternRaster(64, 256, 4, 8), cmyk), FastPathResult::Failed,
@@ -131,7 +145,7 @@ TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
         SCOPED_TRACE(d.name);
         for (const bool late : {false, true}) {
             std::vector<std::uint8_t> cut = d.file;
-            cut.resize(late ? cut.size() * 3 / 4 : cut.size() / 4);
+            cut.resize(late ? cut.size() * 3 / 4 : cut.size() / 8);
             Canvas canvas(8, 8);
             MemoryByteSource source(cut);
             EXPECT_EQ(
@@ -397,6 +411,56 @@ TEST(FastPath, DamageBeforeTheImageDataIsLeftToThePlatform) {
                       "");
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Each filter undone as the PNG specification writes it, byte by byte.
+std::vector<std::uint8_t> UnfilteredBySpecification(unsigned type, const std::vector<std::uint8_t>& raw,
+                                                    const std::vector<std::uint8_t>& above,
+                                                    std::size_t pixelBytes) {
+    std::vector<std::uint8_t> row(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const int a = i >= pixelBytes ? row[i - pixelBytes] : 0;
+        const int b = above[i];
+        const int c = i >= pixelBytes ? above[i - pixelBytes] : 0;
+        const int p = a + b - c;
+        const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        const int predicted[] = {0, a, b, (a + b) / 2, paeth};
+        row[i] = static_cast<std::uint8_t>(raw[i] + predicted[type]);
+    }
+    return row;
+}
+
+// Every filter, every pixel size, rows that end inside a pixel and rows of
+// one pixel, against the specification's formulas.
+TEST(PngImageData, UnfilterUndoesEachFilter) {
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(seed >> 16);
+    };
+    for (const std::size_t count : {std::size_t{1}, std::size_t{3}, std::size_t{4}, std::size_t{61},
+                                    std::size_t{64}}) {
+        for (std::size_t pixelBytes = 1; pixelBytes <= 8; ++pixelBytes) {
+            std::vector<std::uint8_t> raw(count), above(count);
+            for (auto& v : raw) v = next();
+            for (auto& v : above) v = next();
+            for (unsigned type = 0; type <= 4; ++type) {
+                SCOPED_TRACE(::testing::Message() << "filter " << type << ", " << pixelBytes
+                                                  << "-byte pixels, " << count << " bytes");
+                std::vector<std::uint8_t> row(count + 1, 0xEE);  // one byte to spare
+                ASSERT_TRUE(Unfilter(type, raw.data(), row.data(), above.data(), count, pixelBytes));
+                EXPECT_EQ(std::vector<std::uint8_t>(row.begin(), row.begin() + count),
+                          UnfilteredBySpecification(type, raw, above, pixelBytes));
+            }
+        }
+    }
+    std::uint8_t byte = 0;
+    EXPECT_FALSE(Unfilter(5, &byte, &byte + 1, &byte, 1, 1));
 }
 
 }  // namespace
