@@ -123,7 +123,9 @@ std::uint64_t CoefficientBytes(const jpeg_decompress_struct& info) {
     std::uint64_t bytes = 0;
     for (int c = 0; c < info.num_components; ++c) {
         const jpeg_component_info& component = info.comp_info[c];
-        const auto RoundUp = [](std::uint64_t n, std::uint64_t to) { return (n + to - 1) / to * to; };
+        const auto RoundUp = [](std::uint64_t n, std::uint64_t to) {
+            return (n + to - 1) / to * to;
+        };
         bytes += RoundUp(component.width_in_blocks, component.h_samp_factor) *
                  RoundUp(component.height_in_blocks, component.v_samp_factor) * 128;
     }
@@ -204,7 +206,8 @@ FastPathResult DrawJpeg(ByteSource& source, Canvas& canvas, const PlacePicture& 
         return FastPathResult::Refused;
     }
 
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * (cmyk ? 4 : BitsPerPixel(format) / 8));
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) *
+                                  (cmyk ? 4 : BitsPerPixel(format) / 8));
     const std::vector<std::uint32_t> noTable;
     RowTarget target{&drawing, format, &noTable, cmyk, info.saw_Adobe_marker != FALSE, width};
     const bool decoded = DecodeRows(&info, &d->errors, drawing.Rows().data(), drawing.Rows().size(),

@@ -183,7 +183,8 @@ void Narrow(const spng_ihdr& header, std::uint8_t* row, std::size_t pixels) {
     const std::size_t kept = header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ? 1 : channels;
     if (sampleBytes == 1 && kept == channels) return;
     for (std::size_t p = 0; p < pixels; ++p) {
-        for (std::size_t c = 0; c < kept; ++c) row[p * kept + c] = row[(p * channels + c) * sampleBytes];
+        for (std::size_t c = 0; c < kept; ++c)
+            row[p * kept + c] = row[(p * channels + c) * sampleBytes];
     }
 }
 
@@ -225,16 +226,16 @@ std::optional<FastPathResult> DrawPipelined(ByteSource& source, const spng_ihdr&
     const auto usedBytes = static_cast<std::size_t>(RowBytes(header, columns));
     std::vector<std::uint8_t> shown(usedBytes);
     auto next = drawing.Rows().begin();
-    const PipelineResult result = PipelineRows(
-        source, firstChunk, rowBytes, pixelBytes, drawing.LastRow(),
-        [&](int y, const std::uint8_t* row) {
-            if (y != *next) return;
-            ++next;
-            // The row stays as it is: the next one is unfiltered against it.
-            std::memcpy(shown.data(), row, usedBytes);
-            Narrow(header, shown.data(), columns);
-            drawing.DrawRow(y, shown.data(), format, table);
-        });
+    const PipelineResult result =
+        PipelineRows(source, firstChunk, rowBytes, pixelBytes, drawing.LastRow(),
+                     [&](int y, const std::uint8_t* row) {
+                         if (y != *next) return;
+                         ++next;
+                         // The row stays as it is: the next one is unfiltered against it.
+                         std::memcpy(shown.data(), row, usedBytes);
+                         Narrow(header, shown.data(), columns);
+                         drawing.DrawRow(y, shown.data(), format, table);
+                     });
     switch (result) {
         case PipelineResult::Done:
             return FastPathResult::Drawn;
@@ -290,7 +291,8 @@ FastPathResult DrawPasses(spng_ctx* png, const spng_ihdr& header, SampledCanvas&
             Narrow(header, scanline.data(), static_cast<std::size_t>(at.back()) + 1);
             SampleRow(format, scanline.data(), table, at.data(), at.size(), colors.data());
             std::uint32_t* cellRow = cells.data() + (row - rows.begin()) * columns.size();
-            for (std::size_t m = 0; m < at.size(); ++m) cellRow[columnIndex[info.pass][m]] = colors[m];
+            for (std::size_t m = 0; m < at.size(); ++m)
+                cellRow[columnIndex[info.pass][m]] = colors[m];
             missing -= at.size();
         }
         if (decoded == SPNG_EOI && missing > 0) return FastPathResult::Failed;

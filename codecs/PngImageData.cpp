@@ -149,8 +149,8 @@ bool ImageDataInflater::Inflate(std::uint8_t* out, std::size_t count) {
     return true;
 }
 
-bool Unfilter(unsigned type, const std::uint8_t* raw, std::uint8_t* row,
-              const std::uint8_t* above, std::size_t count, std::size_t pixelBytes) {
+bool Unfilter(unsigned type, const std::uint8_t* raw, std::uint8_t* row, const std::uint8_t* above,
+              std::size_t count, std::size_t pixelBytes) {
     const std::size_t first = pixelBytes < count ? pixelBytes : count;
     switch (type) {
         case 0:
@@ -163,12 +163,15 @@ bool Unfilter(unsigned type, const std::uint8_t* raw, std::uint8_t* row,
             }
             return true;
         case 2:
-            for (std::size_t i = 0; i < count; ++i) row[i] = static_cast<std::uint8_t>(raw[i] + above[i]);
+            for (std::size_t i = 0; i < count; ++i)
+                row[i] = static_cast<std::uint8_t>(raw[i] + above[i]);
             return true;
         case 3:
-            for (std::size_t i = 0; i < first; ++i) row[i] = static_cast<std::uint8_t>(raw[i] + (above[i] >> 1));
+            for (std::size_t i = 0; i < first; ++i)
+                row[i] = static_cast<std::uint8_t>(raw[i] + (above[i] >> 1));
             for (std::size_t i = first; i < count; ++i) {
-                row[i] = static_cast<std::uint8_t>(raw[i] + ((row[i - pixelBytes] + above[i]) >> 1));
+                row[i] =
+                    static_cast<std::uint8_t>(raw[i] + ((row[i - pixelBytes] + above[i]) >> 1));
             }
             return true;
         case 4:
@@ -180,7 +183,8 @@ bool Unfilter(unsigned type, const std::uint8_t* raw, std::uint8_t* row,
                 return UnpaethPixels<4>(raw, row, above, count), true;
             }
 #endif
-            for (std::size_t i = 0; i < first; ++i) row[i] = static_cast<std::uint8_t>(raw[i] + above[i]);
+            for (std::size_t i = 0; i < first; ++i)
+                row[i] = static_cast<std::uint8_t>(raw[i] + above[i]);
             for (std::size_t i = first; i < count; ++i) {
                 row[i] = static_cast<std::uint8_t>(
                     raw[i] + Predict(row[i - pixelBytes], above[i], above[i - pixelBytes]));

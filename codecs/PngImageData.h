@@ -48,5 +48,5 @@ private:
 // row above it so undone (all zeros for the first row); pixelBytes is the
 // size of a whole pixel, at least 1. False for a filter type that does not
 // exist.
-bool Unfilter(unsigned type, const std::uint8_t* raw, std::uint8_t* row,
-              const std::uint8_t* above, std::size_t count, std::size_t pixelBytes);
+bool Unfilter(unsigned type, const std::uint8_t* raw, std::uint8_t* row, const std::uint8_t* above,
+              std::size_t count, std::size_t pixelBytes);

@@ -34,7 +34,8 @@ void InflateRows(ImageDataInflater& inflater, RowRing& ring, std::uint8_t* slots
         const std::size_t n = count - first < perBlock ? count - first : perBlock;
         {
             std::unique_lock<std::mutex> hold(ring.lock);
-            ring.changed.wait(hold, [&] { return ring.stop || first + n - ring.drawn <= capacity; });
+            ring.changed.wait(hold,
+                              [&] { return ring.stop || first + n - ring.drawn <= capacity; });
             if (ring.stop) return;
         }
         bool inflated = true;

@@ -57,12 +57,11 @@ void Check(const PictureVariant& c, DrawFn draw = DrawFile) {
         if (c.taken) canvas.FillWhite();
         int placedWidth = 0, placedHeight = 0;
         MemoryByteSource source(c.file);
-        const FastPathResult result =
-            draw(source, canvas, [&](int width, int height) {
-                placedWidth = width;
-                placedHeight = height;
-                return p.area;
-            });
+        const FastPathResult result = draw(source, canvas, [&](int width, int height) {
+            placedWidth = width;
+            placedHeight = height;
+            return p.area;
+        });
         ASSERT_EQ(result, c.taken ? FastPathResult::Drawn : FastPathResult::Declined);
         if (!c.taken) {
             EXPECT_TRUE(std::all_of(canvas.bgr.begin(), canvas.bgr.end(),
@@ -117,12 +116,6 @@ TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
     };
     GifOptions gifOptions;
     gifOptions.palette = PatternTable(256);
-    PngOptions interlaced;
-    interlaced.interlaced = true;
-    JpegOptions progressive;
-    progressive.progressive = true;
-    JpegOptions cmyk;
-    cmyk.cmyk = true;
     const Damaged cases[] = {
         {"PNG", MakePng(tall, {}), FastPathResult::Failed, FastPathResult::Drawn},
         {"16-bit PNG", MakePng(SixteenBitRaster(64, 256, 3), {}), FastPathResult::Failed,
@@ -130,14 +123,14 @@ TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
         // Eight times as tall: every pixel that shows (columns 4, 12, ...,
         // rows 32, 96, ...) comes in the second pass, within the first 32nd
         // of the data.
-        {"interlaced PNG", MakePng(PatternRaster(64, 2048, 3, 8), interlaced),
+        {"interlaced PNG", MakePng(PatternRaster(64, 2048, 3, 8), PngWith(&PngOptions::interlaced)),
          FastPathResult::Drawn, FastPathResult::Drawn},
         {"JPEG", MakeJpeg(tall, {}), FastPathResult::Failed, FastPathResult::Drawn},
-        {"CMYK JPEG", MakeJpeg(PatternRaster(64, 256, 4, 8), cmyk), FastPathResult::Failed,
-         FastPathResult::Drawn},
+        {"CMYK JPEG", MakeJpeg(PatternRaster(64, 256, 4, 8), JpegWith(&JpegOptions::cmyk)),
+         FastPathResult::Failed, FastPathResult::Drawn},
         // Every scan refines every row.
-        {"progressive JPEG", MakeJpeg(tall, progressive), FastPathResult::Failed,
-         FastPathResult::Failed},
+        {"progressive JPEG", MakeJpeg(tall, JpegWith(&JpegOptions::progressive)),
+         FastPathResult::Failed, FastPathResult::Failed},
         {"GIF", MakeGif(PatternRaster(64, 256, 1, 8), gifOptions), FastPathResult::Failed,
          FastPathResult::Drawn},
     };
@@ -254,6 +247,15 @@ std::vector<std::uint8_t> Chunk(const char* type, const std::vector<std::uint8_t
     return chunk;
 }
 
+// Where the first chunk of type begins (its length field).
+std::size_t ChunkAt(const std::vector<std::uint8_t>& png, const char* type) {
+    std::size_t at = 8;
+    while (std::string(png.begin() + at + 4, png.begin() + at + 8) != type) {
+        at += 12 + BigEndianAt(png, at);
+    }
+    return at;
+}
+
 // The PNG with its header claiming width x height, chunks put before its
 // image data.
 std::vector<std::uint8_t> Claiming(std::vector<std::uint8_t> png, std::uint32_t width,
@@ -262,11 +264,7 @@ std::vector<std::uint8_t> Claiming(std::vector<std::uint8_t> png, std::uint32_t 
     PutBigEndian(png, 16, width);
     PutBigEndian(png, 20, height);
     PutBigEndian(png, 29, static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17)));
-    std::size_t at = 8;
-    while (std::string(png.begin() + at + 4, png.begin() + at + 8) != "IDAT") {
-        at += 12 + BigEndianAt(png, at);
-    }
-    png.insert(png.begin() + at, before.begin(), before.end());
+    png.insert(png.begin() + ChunkAt(png, "IDAT"), before.begin(), before.end());
     return png;
 }
 
@@ -302,9 +300,8 @@ TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
 
     // A progressive JPEG holds the coefficients of the whole picture: 20000
     // x 20000 pixels need 1.2 GB of them.
-    JpegOptions progressive;
-    progressive.progressive = true;
-    std::vector<std::uint8_t> jpeg = MakeJpeg(PatternRaster(16, 16, 3, 8), progressive);
+    std::vector<std::uint8_t> jpeg =
+        MakeJpeg(PatternRaster(16, 16, 3, 8), JpegWith(&JpegOptions::progressive));
     for (std::size_t at = 2; at + 9 < jpeg.size(); ++at) {
         if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC2) {
             PutBigEndian(jpeg, at + 5, 20000u << 16 | 20000u);
@@ -345,15 +342,6 @@ TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
 
 namespace {
 
-// Where the first chunk of type begins (its length field).
-std::size_t ChunkAt(const std::vector<std::uint8_t>& png, const char* type) {
-    std::size_t at = 8;
-    while (std::string(png.begin() + at + 4, png.begin() + at + 8) != type) {
-        at += 12 + BigEndianAt(png, at);
-    }
-    return at;
-}
-
 // The PNG with the data of its first chunk of type changed, and its CRC
 // made for the new data or left wrong.
 std::vector<std::uint8_t> Changed(std::vector<std::uint8_t> png, const char* type,
@@ -376,9 +364,7 @@ std::vector<std::uint8_t> Changed(std::vector<std::uint8_t> png, const char* typ
 // whole image data), leaves the thumbnail drawn.
 TEST(FastPath, DamageBeforeTheImageDataIsLeftToThePlatform) {
     const Raster rgb = PatternRaster(64, 64, 3, 8);
-    PngOptions profile;
-    profile.iccProfile = true;
-    const std::vector<std::uint8_t> png = MakePng(rgb, profile);
+    const std::vector<std::uint8_t> png = MakePng(rgb, PngWith(&PngOptions::iccProfile));
     const auto nothing = [](std::vector<std::uint8_t>&) {};
     const auto lastByte = [](std::vector<std::uint8_t>& data) { data.back() ^= 1; };
     std::vector<std::uint8_t> noImageData = MakePng(PatternRaster(8000, 1, 3, 8), {});
@@ -393,10 +379,8 @@ TEST(FastPath, DamageBeforeTheImageDataIsLeftToThePlatform) {
     };
     const Damage cases[] = {
         {"no image data, no pixel shows", noImageData, none, FastPathResult::Failed},
-        {"header's CRC wrong", Changed(png, "IHDR", nothing, false), whole,
-         FastPathResult::Failed},
-        {"profile's CRC wrong", Changed(png, "iCCP", nothing, false), whole,
-         FastPathResult::Drawn},
+        {"header's CRC wrong", Changed(png, "IHDR", nothing, false), whole, FastPathResult::Failed},
+        {"profile's CRC wrong", Changed(png, "iCCP", nothing, false), whole, FastPathResult::Drawn},
         {"profile not inflating", Changed(png, "iCCP", lastByte, true), whole,
          FastPathResult::Drawn},
         {"Adler-32 wrong", Changed(png, "IDAT", lastByte, true), whole, FastPathResult::Drawn},
@@ -418,7 +402,8 @@ TEST(FastPath, DamageBeforeTheImageDataIsLeftToThePlatform) {
 namespace {
 
 // Each filter undone as the PNG specification writes it, byte by byte.
-std::vector<std::uint8_t> UnfilteredBySpecification(unsigned type, const std::vector<std::uint8_t>& raw,
+std::vector<std::uint8_t> UnfilteredBySpecification(unsigned type,
+                                                    const std::vector<std::uint8_t>& raw,
                                                     const std::vector<std::uint8_t>& above,
                                                     std::size_t pixelBytes) {
     std::vector<std::uint8_t> row(raw.size());
@@ -443,8 +428,8 @@ TEST(PngImageData, UnfilterUndoesEachFilter) {
         seed = seed * 1103515245u + 12345u;
         return static_cast<std::uint8_t>(seed >> 16);
     };
-    for (const std::size_t count : {std::size_t{1}, std::size_t{3}, std::size_t{4}, std::size_t{61},
-                                    std::size_t{64}}) {
+    for (const std::size_t count :
+         {std::size_t{1}, std::size_t{3}, std::size_t{4}, std::size_t{61}, std::size_t{64}}) {
         for (std::size_t pixelBytes = 1; pixelBytes <= 8; ++pixelBytes) {
             std::vector<std::uint8_t> raw(count), above(count);
             for (auto& v : raw) v = next();
@@ -453,7 +438,8 @@ TEST(PngImageData, UnfilterUndoesEachFilter) {
                 SCOPED_TRACE(::testing::Message() << "filter " << type << ", " << pixelBytes
                                                   << "-byte pixels, " << count << " bytes");
                 std::vector<std::uint8_t> row(count + 1, 0xEE);  // one byte to spare
-                ASSERT_TRUE(Unfilter(type, raw.data(), row.data(), above.data(), count, pixelBytes));
+                ASSERT_TRUE(
+                    Unfilter(type, raw.data(), row.data(), above.data(), count, pixelBytes));
                 EXPECT_EQ(std::vector<std::uint8_t>(row.begin(), row.begin() + count),
                           UnfilteredBySpecification(type, raw, above, pixelBytes));
             }

@@ -98,8 +98,7 @@ std::vector<PictureVariant> Png(int w, int h) {
         grey.colorType = SPNG_COLOR_TYPE_GRAYSCALE;
         cases.push_back({"grey" + b, MakePng(indices, grey), true, w, h, Grey(indices)});
         grey.interlaced = true;
-        cases.push_back(
-            {"interlaced grey" + b, MakePng(indices, grey), true, w, h, Grey(indices)});
+        cases.push_back({"interlaced grey" + b, MakePng(indices, grey), true, w, h, Grey(indices)});
     }
     // The platform's decoder applies no color-space chunk: the stored
     // samples show, whatever they say.
@@ -216,14 +215,14 @@ Color Grey(const Raster& r) {
     return [r, top](int x, int y) { return (r.At(x, y) * 255u / top) * 0x010101u; };
 }
 
-
 Color StoredColor(const Raster& r) {
     const int sampleBytes = r.bits / 8;
     return [r, sampleBytes](int x, int y) {
         // The first (for 16 bits, the high) byte of each sample, as stored.
         const auto at = [&](int c) {
-            return std::uint32_t{r.samples[((static_cast<std::size_t>(y) * r.width + x) *
-                                                r.channels + c) * sampleBytes]};
+            return std::uint32_t{
+                r.samples[((static_cast<std::size_t>(y) * r.width + x) * r.channels + c) *
+                          sampleBytes]};
         };
         return r.channels >= 3 ? (at(0) << 16) | (at(1) << 8) | at(2) : at(0) * 0x010101u;
     };

@@ -81,6 +81,12 @@ struct PngOptions {
     bool interlaced = false;
 };
 std::vector<std::uint8_t> MakePng(const Raster& raster, const PngOptions& options);
+// The default options with one flag set: PngWith(&PngOptions::interlaced).
+inline PngOptions PngWith(bool PngOptions::*flag) {
+    PngOptions options;
+    options.*flag = true;
+    return options;
+}
 
 struct JpegOptions {
     bool progressive = false;
@@ -93,6 +99,11 @@ struct JpegOptions {
     int quality = 90;
 };
 std::vector<std::uint8_t> MakeJpeg(const Raster& raster, const JpegOptions& options);
+inline JpegOptions JpegWith(bool JpegOptions::*flag) {
+    JpegOptions options;
+    options.*flag = true;
+    return options;
+}
 
 // Every pixel of a JPEG, decoded whole by libjpeg-turbo: 0x00RRGGBB, rows
 // top-down. CMYK is turned into RGB as the platform does: each of red, green

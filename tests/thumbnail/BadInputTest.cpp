@@ -258,17 +258,9 @@ std::size_t ChunkAt(const std::string& png, const char* type) {
 // apply, zlib's Adler-32 after the last row) with a thumbnail.
 TEST_F(BadInput, DamagedPicturesOfEachKind) {
     const Raster rgb = PatternRaster(96, 64, 3, 8);
-    PngOptions interlaced;
-    interlaced.interlaced = true;
-    PngOptions profile;
-    profile.iccProfile = true;
-    JpegOptions progressive;
-    progressive.progressive = true;
-    JpegOptions cmyk;
-    cmyk.cmyk = true;
     std::string noImageData = Text(MakePng(PatternRaster(8000, 1, 3, 8), {}));
     noImageData.resize(ChunkAt(noImageData, "IDAT"));
-    std::string badProfile = Text(MakePng(rgb, profile));
+    std::string badProfile = Text(MakePng(rgb, PngWith(&PngOptions::iccProfile)));
     const std::size_t iccp = ChunkAt(badProfile, "iCCP");
     badProfile[iccp + 8] ^= 1;  // the profile's name; its CRC now wrong
     // The last byte of the last image data chunk, Adler-32's last, changed
@@ -280,10 +272,13 @@ TEST_F(BadInput, DamagedPicturesOfEachKind) {
     data.back() ^= 1;
     badAdler.replace(idat, data.size() + 12, PngChunk("IDAT", data));
     const std::vector<CraftedFile> cases = {
-        {"interlaced-cut.png", CutShort(MakePng(rgb, interlaced)), 0x80000001},
+        {"interlaced-cut.png", CutShort(MakePng(rgb, PngWith(&PngOptions::interlaced))),
+         0x80000001},
         {"16bit-cut.png", CutShort(MakePng(SixteenBitRaster(96, 64, 3), {})), 0x80000001},
-        {"progressive-cut.jpg", CutShort(MakeJpeg(rgb, progressive)), 0x80000001},
-        {"cmyk-cut.jpg", CutShort(MakeJpeg(PatternRaster(96, 64, 4, 8), cmyk)), 0x80000001},
+        {"progressive-cut.jpg", CutShort(MakeJpeg(rgb, JpegWith(&JpegOptions::progressive))),
+         0x80000001},
+        {"cmyk-cut.jpg",
+         CutShort(MakeJpeg(PatternRaster(96, 64, 4, 8), JpegWith(&JpegOptions::cmyk))), 0x80000001},
         {"8000x1-no-image-data.png", noImageData, 0x80000001},
         {"profile-crc.png", badProfile, 0},
         {"adler32.png", badAdler, 0},
