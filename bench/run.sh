@@ -39,7 +39,7 @@ if [ -n "$before" ]; then
     cp "$before" "$work/before/Thumbrix.exe"
 fi
 inputs=(${INPUTS:-a4-300-lzw.tif a4-300-g4.tif a4-300.png a4-300.jpg a4-300.bmp a4-300.gif a4-300-tiles.tif
-    a4-600-lzw.tif a4-600.png})
+    a4-600-lzw.tif a4-600.png a4-300-progressive.jpg a4-300-interlaced.png})
 
 # ImageMagick itself, not whatever else is first on PATH.
 convert=/usr/bin/convert
