@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # make-inputs.sh FOLDER
 # Makes the benchmark's pages in FOLDER: an A4 page (text-like strokes and a
-# photo-like block) at 300 dpi in six formats (and a tiled TIFF) and at 600 dpi
-# in two. Files that are already there are kept, so repeated runs start at once.
+# photo-like block) at 300 dpi in six formats (and a tiled TIFF, a progressive
+# JPEG and an interlaced PNG) and at 600 dpi in two. Files that are already
+# there are kept, so repeated runs start at once.
 set -euo pipefail
 out=$1
 mkdir -p "$out"
@@ -80,3 +81,6 @@ make a4-600.png PNG24
 # The 300-dpi page as an LZW TIFF of 256 x 256 tiles (the platform decoder
 # takes seconds over it; the fast path reads only the tiles that show).
 make a4-300-tiles.tif TIFF -type TrueColor -compress LZW -define tiff:tile-geometry=256x256
+# The 300-dpi page as a progressive JPEG and as an interlaced (Adam7) PNG.
+make a4-300-progressive.jpg JPEG -quality 90 -interlace Plane
+make a4-300-interlaced.png PNG24 -interlace PNG

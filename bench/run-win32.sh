@@ -18,7 +18,7 @@ THUMBRIX_WINE=$("$root/tools/wine32.sh")
 "$root/tools/build.sh" win32 >/dev/null
 "$root/bench/make-inputs.sh" "$work/inputs"
 inputs=(${INPUTS:-a4-300-lzw.tif a4-300-g4.tif a4-300.png a4-300.jpg a4-300.bmp a4-300.gif
-    a4-600-lzw.tif a4-600.png})
+    a4-600-lzw.tif a4-600.png a4-300-progressive.jpg a4-300-interlaced.png})
 
 bin=$build/win32/bin
 mkdir -p "$work/thumbrix32"

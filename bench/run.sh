@@ -15,6 +15,10 @@
 #   THUMBRIX_EXE=...  the Thumbrix.exe to measure (default: this tree's win64 build)
 #   INPUTS="a b"      only these pictures (file names in build/bench/inputs; "" for none)
 #   DOCUMENTS="a b"   only these documents (the same; "" for none)
+#   THUMBRIX_BEFORE=... another Thumbrix.exe (the one before a change): then
+#                     only the two programs, the empty program and vipsthumbnail
+#                     run on the pictures, in the same rounds, and one table
+#                     compares them
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${THUMBRIX_BUILD_DIR:-$root/build}
@@ -34,12 +38,17 @@ thumbrix=${THUMBRIX_EXE:-$bin/Thumbrix.exe}
 # A copy, so that a rebuild meanwhile does not change what is measured.
 mkdir -p "$work/thumbrix"
 cp "$thumbrix" "$work/thumbrix/Thumbrix.exe"
+before=${THUMBRIX_BEFORE:-}
+if [ -n "$before" ]; then
+    mkdir -p "$work/before"
+    cp "$before" "$work/before/Thumbrix.exe"
+fi
 inputs=(${INPUTS-a4-300-lzw.tif a4-300-g4.tif a4-300.png a4-300.jpg a4-300.bmp a4-300.gif a4-300-tiles.tif
-    a4-600-lzw.tif a4-600.png})
+    a4-600-lzw.tif a4-600.png a4-300-progressive.jpg a4-300-interlaced.png})
 # Documents: Thumbrix beside the empty program and vipsthumbnail (its PDF
 # loader is poppler's here; it reads no XPS), the others need Ghostscript.
 documents=(${DOCUMENTS-a4-text.pdf a4-vector.pdf a4-scan.pdf a4-page.xps})
-[ -f "$build/native/bin/make_test_documents" ] || documents=()
+[ -f "$build/native/bin/make_test_documents" ] && [ -z "$before" ] || documents=()
 
 # ImageMagick itself, not whatever else is first on PATH.
 convert=/usr/bin/convert
@@ -55,7 +64,9 @@ mkdir -p "$thumbs" "$work/out"
 # The programs, each a shell function of the input's name; each writes its
 # thumbnail (if any) as out/<program>.jpg or into the thumbnail folder.
 programs=(thumbrix decode empty convert gm vips)
+[ -z "$before" ] || programs=(before thumbrix empty vips)
 run_thumbrix() { "$wine" "$work/thumbrix/Thumbrix.exe" "/FOLDER=$(windows_path "$work/inputs")" "/FILES=$1"; }
+run_before() { "$wine" "$work/before/Thumbrix.exe" "/FOLDER=$(windows_path "$work/inputs")" "/FILES=$1"; }
 run_decode() { "$wine" "$bin/BenchDecode.exe" "$(windows_path "$work/inputs/$1")"; }
 run_empty() { "$wine" "$bin/BenchEmpty.exe"; }
 run_convert() {
@@ -142,8 +153,24 @@ for document in "${documents[@]}"; do
 done
 
 # The tables.
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "–"; else printf "%.2f", a / b }'; }
 mib() { if [ -n "$1" ]; then awk -v k="$1" 'BEGIN { printf "%.0f", k / 1024 }'; else echo –; fi; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "–"; else printf "%.2f", a / b }'; }
+if [ -n "$before" ]; then
+    # (Thumbrix − empty program) ÷ vipsthumbnail, wall time.
+    share() { ratio "$(($(median 1 "$1" "$2") - $(median 1 empty "$2")))" "$(median 1 vips "$2")"; }
+    {
+        echo "Median of $runs runs on $(nproc) cores, in the same rounds; Wine $("$wine" --version | sed 's/^wine-//'), $(vips --version)."
+        echo "Before: $before. After: ${thumbrix#"$root/"}."
+        echo
+        echo "| Input | Wall before | Wall after | CPU before | CPU after | Peak MiB before / after | Empty program wall | vipsthumbnail wall | (before − empty) ÷ vips | (after − empty) ÷ vips |"
+        echo "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|"
+        for input in "${inputs[@]}"; do
+            echo "| $input | $(median 1 before "$input") | $(median 1 thumbrix "$input") | $(median 2 before "$input") | $(median 2 thumbrix "$input") | $(mib "$(median 3 before "$input")") / $(mib "$(median 3 thumbrix "$input")") | $(median 1 empty "$input") | $(median 1 vips "$input") | $(share before "$input") | $(share thumbrix "$input") |"
+        done
+    } >"$work/compare.md"
+    cat "$work/compare.md"
+    exit 0
+fi
 # cells COLUMN INPUT PROGRAM...: the programs' medians as table cells.
 cells() {
     local column=$1 input=$2 program value line=

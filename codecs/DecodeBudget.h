@@ -17,6 +17,12 @@ constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t{1} << 30;
 // an A0 row at 600 dpi in 8-bit RGB needs 60 KB.
 constexpr std::uint64_t kMaxBlockBytes = std::uint64_t{64} << 20;
 
+// The largest buffer of a whole picture a decoder may hold: a progressive
+// JPEG keeps every coefficient of the page until its last scan, 3 bytes a
+// pixel with 4:2:0 chroma. Half the run's memory limit: an A3 page at
+// 600 dpi fits.
+constexpr std::uint64_t kMaxBufferedBytes = std::uint64_t{256} << 20;
+
 // The widest and tallest picture a decoder starts on: 2^24 pixels, a
 // printed page of 700 m at 600 dpi.
 constexpr std::uint32_t kMaxPictureSide = std::uint32_t{1} << 24;

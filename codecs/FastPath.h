@@ -26,6 +26,11 @@ FastPathResult DrawThroughFastPath(PictureFormat format, ByteSource& source, Can
 
 // Each format's path; the source is known to be of that format.
 FastPathResult DrawTiff(ByteSource& source, Canvas& canvas, const PlacePicture& place);
-FastPathResult DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& place);
+// How a non-interlaced PNG's rows are decoded: on this thread alone, or
+// inflated on a second thread while this one undoes their filters (see
+// PngRowPipeline.h); by default, two where the machine has two cores or more.
+enum class PngThreads { ByMachine, One, Two };
+FastPathResult DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& place,
+                       PngThreads threads = PngThreads::ByMachine);
 FastPathResult DrawJpeg(ByteSource& source, Canvas& canvas, const PlacePicture& place);
 FastPathResult DrawGif(ByteSource& source, Canvas& canvas, const PlacePicture& place);

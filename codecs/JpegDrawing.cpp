@@ -2,6 +2,9 @@
 // (jpeg_skip_scanlines leaves out their inverse DCT and color conversion),
 // and decoding stops after the last row that shows. Pixels are decoded at
 // full size: scaling in the DCT domain would change which pixels show.
+// The colors are libjpeg-turbo's own, with its default (fancy) chroma
+// upsampling, exactly as a whole decode by it gives them: decoders rebuild
+// subsampled chroma each their own way, so no choice equals every platform.
 
 #include <climits>
 #include <memory>
@@ -84,11 +87,49 @@ struct RowTarget {
     SampledCanvas* drawing;
     PixelLayout format;
     const std::vector<std::uint32_t>* table;
+    // CMYK rows to RGB; stored inverted, as Adobe's programs write CMYK
+    // (an Adobe marker says so): 0 is full ink.
+    bool cmyk;
+    bool inverted;
+    int width;
 };
+
+// CMYK as the platform's decoder turns it into RGB: each of red, green and
+// blue is what its ink and black leave of 255, truncated. In place.
+void CmykToRgb(std::uint8_t* row, int width, bool inverted) {
+    const unsigned flip = inverted ? 0 : 255;
+    for (int x = 0; x < width; ++x) {
+        const std::uint8_t* p = row + 4 * x;
+        const unsigned k = p[3] ^ flip;
+        const unsigned r = (p[0] ^ flip) * k / 255;
+        const unsigned g = (p[1] ^ flip) * k / 255;
+        const unsigned b = (p[2] ^ flip) * k / 255;
+        std::uint8_t* out = row + 3 * x;
+        out[0] = static_cast<std::uint8_t>(r);
+        out[1] = static_cast<std::uint8_t>(g);
+        out[2] = static_cast<std::uint8_t>(b);
+    }
+}
 
 void DrawDecodedRow(void* context, int y, const std::uint8_t* row) {
     const auto* target = static_cast<RowTarget*>(context);
+    if (target->cmyk) CmykToRgb(const_cast<std::uint8_t*>(row), target->width, target->inverted);
     target->drawing->DrawRow(y, row, target->format, *target->table);
+}
+
+// What libjpeg holds of a progressive picture until its last scan: every
+// block of every component, 128 bytes each, in whole MCUs.
+std::uint64_t CoefficientBytes(const jpeg_decompress_struct& info) {
+    std::uint64_t bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        const auto RoundUp = [](std::uint64_t n, std::uint64_t to) {
+            return (n + to - 1) / to * to;
+        };
+        bytes += RoundUp(component.width_in_blocks, component.h_samp_factor) *
+                 RoundUp(component.height_in_blocks, component.v_samp_factor) * 128;
+    }
+    return bytes;
 }
 
 struct Decompressor {
@@ -125,21 +166,28 @@ FastPathResult DrawJpeg(ByteSource& source, Canvas& canvas, const PlacePicture& 
     d->info.src = &d->source.manager;
     if (!ReadHeader(&d->info, &d->errors) || d->errors.warnings > 0) return FastPathResult::Failed;
 
-    // Baseline and extended Huffman-coded pictures in grey, YCbCr or RGB, at
-    // 8 bits a sample; progressive, arithmetic-coded and CMYK pictures are
-    // left to the platform.
+    // Baseline, extended, progressive and arithmetic-coded pictures in grey,
+    // YCbCr, RGB, CMYK or YCCK at 8 bits a sample; others are left to the
+    // platform.
     jpeg_decompress_struct& info = d->info;
-    if (info.progressive_mode || info.arith_code || info.data_precision != 8) {
-        return FastPathResult::Declined;
-    }
+    if (info.data_precision != 8) return FastPathResult::Declined;
     PixelLayout format = PixelLayout::Rgb24;
+    const bool cmyk = (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) &&
+                      info.num_components == 4;
     if (info.jpeg_color_space == JCS_GRAYSCALE && info.num_components == 1) {
         info.out_color_space = JCS_GRAYSCALE;
         format = PixelLayout::Grey8;
     } else if ((info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB) &&
                info.num_components == 3) {
         info.out_color_space = JCS_RGB;
+    } else if (cmyk) {
+        info.out_color_space = JCS_CMYK;
     } else {
+        return FastPathResult::Declined;
+    }
+    // The whole picture's coefficients, beyond what a run may hold: the
+    // platform's turn, whose size limit then applies.
+    if (info.progressive_mode && CoefficientBytes(info) > kMaxBufferedBytes) {
         return FastPathResult::Declined;
     }
     if (info.image_width == 0 || info.image_height == 0 || info.image_width > INT_MAX ||
@@ -158,9 +206,10 @@ FastPathResult DrawJpeg(ByteSource& source, Canvas& canvas, const PlacePicture& 
         return FastPathResult::Refused;
     }
 
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * BitsPerPixel(format) / 8);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) *
+                                  (cmyk ? 4 : BitsPerPixel(format) / 8));
     const std::vector<std::uint32_t> noTable;
-    RowTarget target{&drawing, format, &noTable};
+    RowTarget target{&drawing, format, &noTable, cmyk, info.saw_Adobe_marker != FALSE, width};
     const bool decoded = DecodeRows(&info, &d->errors, drawing.Rows().data(), drawing.Rows().size(),
                                     row.data(), DrawDecodedRow, &target);
     return decoded && d->errors.warnings == 0 ? FastPathResult::Drawn : FastPathResult::Failed;

@@ -1,35 +1,48 @@
 // PNG through libspng, row by row: the decoder keeps only the row before the
-// one it decodes, and stops after the last row that shows.
+// one it decodes, and stops after the last row that shows (for an interlaced
+// picture, after the last pixel that shows).
 
 #include <spng.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "codecs/DecodeBudget.h"
 #include "codecs/FastPath.h"
+#include "codecs/PngImageData.h"
+#include "codecs/PngRowPipeline.h"
 #include "picture/ByteOrder.h"
 
 namespace {
 
-// gAMA 1/2.2, the one gamma that every decoder leaves the samples alone for.
-constexpr std::uint32_t kPlainGamma = 45455;
 constexpr std::size_t kMaxChunkBytes = 64 << 20;
 
 struct ContextFreer {
     void operator()(spng_ctx* context) const { spng_ctx_free(context); }
 };
 
+bool IsPassedOver(const char* type) {
+    for (const char* passed : {"tEXt", "zTXt", "iTXt", "iCCP"}) {
+        if (std::memcmp(type, passed, 4) == 0) return true;
+    }
+    return false;
+}
+
 // Deflate codes at most 258 bytes in two bits: no zlib stream inflates to
 // more than 1032 times its size.
 constexpr std::uint64_t kMaxInflation = 1032;
 
-// The file as libspng reads it, front to back, without its text chunks:
-// the thumbnail shows no text, and a zTXt chunk of a few bytes can inflate
-// to gigabytes. (Admission has refused a file whose chunks before the image
-// data run past its end.)
+// The file as libspng reads it, front to back, without the chunks that never
+// change a pixel the thumbnail shows: text (the thumbnail shows no text, and
+// a zTXt chunk of a few bytes can inflate to gigabytes) and the embedded
+// color profile, which the platform's decoder does not apply either (nor
+// does it check its CRC). (Admission has refused a file whose chunks before
+// the image data run past its end.)
 class PngStream {
 public:
     explicit PngStream(ByteSource& source) : source_(source) {}
@@ -53,7 +66,7 @@ public:
 private:
     static constexpr std::uint64_t kSignatureSize = 8;
 
-    // At a chunk's start: passes over text chunks to the next other one.
+    // At a chunk's start: passes over those chunks to the next other one.
     bool EnterChunk() {
         for (;;) {
             std::uint8_t head[8];
@@ -61,8 +74,7 @@ private:
             const std::uint64_t whole = std::uint64_t{Big32(head)} + 12;  // length, type, CRC
             const char* type = reinterpret_cast<const char*>(head + 4);
             const bool fits = whole <= source_.Size() - position_;
-            if (fits && (std::memcmp(type, "tEXt", 4) == 0 || std::memcmp(type, "zTXt", 4) == 0 ||
-                         std::memcmp(type, "iTXt", 4) == 0)) {
+            if (fits && IsPassedOver(type)) {
                 position_ += whole;
                 continue;
             }
@@ -95,45 +107,21 @@ int Channels(const spng_ihdr& header) {
     }
 }
 
-std::uint64_t RowBytes(const spng_ihdr& header) {
-    return (std::uint64_t{header.width} * Channels(header) * header.bit_depth + 7) / 8;
+std::uint64_t RowBytes(const spng_ihdr& header, std::uint64_t width) {
+    return (width * Channels(header) * header.bit_depth + 7) / 8;
 }
 
 // Whether the rows down to the last that shows are work a page needs and
 // data the file can hold: the file's whole size, inflated as far as deflate
-// goes, must cover them with their filter bytes.
+// goes, must cover them with their filter bytes. An interlaced picture is
+// weighed whole, as its last pass holds every other row.
 bool WeighRows(const spng_ihdr& header, int lastRow, std::uint64_t fileSize) {
-    const std::uint64_t rowBytes = RowBytes(header);
-    const auto rows = static_cast<std::uint64_t>(lastRow) + 1;
+    const std::uint64_t rowBytes = RowBytes(header, header.width);
+    const auto rows = header.interlace_method == SPNG_INTERLACE_NONE
+                          ? static_cast<std::uint64_t>(lastRow) + 1
+                          : std::uint64_t{header.height};
     return rowBytes <= kMaxBlockBytes && WithinDecodeBudget(header.width, rows) &&
            (rowBytes + 1) * rows / kMaxInflation <= fileSize;
-}
-
-// The pictures whose samples every PNG decoder gives alike: non-interlaced,
-// at most 8 bits a sample, no color-space chunks that a decoder may apply,
-// and grey with alpha left to the platform.
-bool IsPlain(spng_ctx* context, const spng_ihdr& header) {
-    if (header.interlace_method != SPNG_INTERLACE_NONE || header.bit_depth > 8) return false;
-    if (header.width == 0 || header.height == 0 || header.width > INT_MAX ||
-        header.height > INT_MAX) {
-        return false;
-    }
-    switch (header.color_type) {
-        case SPNG_COLOR_TYPE_GRAYSCALE:
-        case SPNG_COLOR_TYPE_INDEXED:
-        case SPNG_COLOR_TYPE_TRUECOLOR:
-        case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
-            break;
-        default:
-            return false;
-    }
-    std::uint32_t gamma = 0;
-    if (spng_get_gama_int(context, &gamma) == 0 && gamma != kPlainGamma) return false;
-    spng_iccp profile{};
-    if (spng_get_iccp(context, &profile) == 0) return false;
-    std::uint8_t intent = 0;
-    if (spng_get_srgb(context, &intent) == 0) return false;
-    return true;
 }
 
 PixelLayout PackedLayout(int bits) {
@@ -149,9 +137,12 @@ PixelLayout PackedLayout(int bits) {
     }
 }
 
-// How a stored row reads (see IsPlain for the pictures that come here).
+// How a row reads once narrowed (see Narrow): colors as stored, since the
+// platform's decoder applies none of gAMA, sRGB, cHRM or iCCP; alpha of any
+// kind (an alpha channel or a tRNS chunk) never looked at.
 bool RowLayoutOf(spng_ctx* context, const spng_ihdr& header, PixelLayout& format,
                  std::vector<std::uint32_t>& table) {
+    const bool packed = header.bit_depth < 8;
     switch (header.color_type) {
         case SPNG_COLOR_TYPE_TRUECOLOR:
             format = PixelLayout::Rgb24;
@@ -159,8 +150,12 @@ bool RowLayoutOf(spng_ctx* context, const spng_ihdr& header, PixelLayout& format
         case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA:
             format = PixelLayout::Rgba32;
             return true;
+        case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
+            format = PixelLayout::Grey8;
+            return true;
         case SPNG_COLOR_TYPE_GRAYSCALE: {
-            format = PackedLayout(header.bit_depth);
+            format = packed ? PackedLayout(header.bit_depth) : PixelLayout::Grey8;
+            if (!packed) return true;
             const unsigned top = (1u << header.bit_depth) - 1;
             for (unsigned v = 0; v <= top; ++v) table.push_back(v * 255 / top * 0x010101u);
             return true;
@@ -179,9 +174,139 @@ bool RowLayoutOf(spng_ctx* context, const spng_ihdr& header, PixelLayout& format
     }
 }
 
+// A stored row of pixels in the 8-bit form its layout reads: of a 16-bit
+// sample its high byte, as the platform narrows 48- and 64-bit pixels; of
+// grey with alpha the grey. In place; nothing to do for other rows.
+void Narrow(const spng_ihdr& header, std::uint8_t* row, std::size_t pixels) {
+    const std::size_t sampleBytes = header.bit_depth == 16 ? 2 : 1;
+    const std::size_t channels = static_cast<std::size_t>(Channels(header));
+    const std::size_t kept = header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ? 1 : channels;
+    if (sampleBytes == 1 && kept == channels) return;
+    for (std::size_t p = 0; p < pixels; ++p) {
+        for (std::size_t c = 0; c < kept; ++c)
+            row[p * kept + c] = row[(p * channels + c) * sampleBytes];
+    }
+}
+
+bool Takes(const spng_ihdr& header) {
+    return header.width > 0 && header.height > 0 && header.width <= INT_MAX &&
+           header.height <= INT_MAX;
+}
+
+// Non-interlaced rows, front to back, each row that shows drawn as it comes.
+FastPathResult DrawRows(spng_ctx* png, const spng_ihdr& header, SampledCanvas& drawing,
+                        PixelLayout format, const std::vector<std::uint32_t>& table) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(RowBytes(header, header.width)));
+    const std::vector<int>& shown = drawing.Rows();
+    auto next = shown.begin();
+    for (int y = 0; y <= drawing.LastRow(); ++y) {
+        const int decoded = spng_decode_row(png, row.data(), row.size());
+        if (decoded != 0 && !(decoded == SPNG_EOI && y == static_cast<int>(header.height) - 1)) {
+            return FastPathResult::Failed;
+        }
+        if (y != *next) continue;
+        ++next;
+        Narrow(header, row.data(), static_cast<std::size_t>(drawing.Columns().back()) + 1);
+        drawing.DrawRow(y, row.data(), format, table);
+    }
+    return FastPathResult::Drawn;
+}
+
+// The same on two threads (see PngRowPipeline.h); nothing where the second
+// thread cannot be started.
+std::optional<FastPathResult> DrawPipelined(ByteSource& source, const spng_ihdr& header,
+                                            SampledCanvas& drawing, PixelLayout format,
+                                            const std::vector<std::uint32_t>& table) {
+    const std::uint64_t firstChunk = FirstImageDataChunk(source);
+    if (firstChunk == 0) return FastPathResult::Failed;
+    const auto rowBytes = static_cast<std::size_t>(RowBytes(header, header.width));
+    const auto pixelBytes =
+        static_cast<std::size_t>(std::max(1, Channels(header) * header.bit_depth / 8));
+    const auto columns = static_cast<std::size_t>(drawing.Columns().back()) + 1;
+    const auto usedBytes = static_cast<std::size_t>(RowBytes(header, columns));
+    std::vector<std::uint8_t> shown(usedBytes);
+    auto next = drawing.Rows().begin();
+    const PipelineResult result =
+        PipelineRows(source, firstChunk, rowBytes, pixelBytes, drawing.LastRow(),
+                     [&](int y, const std::uint8_t* row) {
+                         if (y != *next) return;
+                         ++next;
+                         // The row stays as it is: the next one is unfiltered against it.
+                         std::memcpy(shown.data(), row, usedBytes);
+                         Narrow(header, shown.data(), columns);
+                         drawing.DrawRow(y, shown.data(), format, table);
+                     });
+    switch (result) {
+        case PipelineResult::Done:
+            return FastPathResult::Drawn;
+        case PipelineResult::Failed:
+            return FastPathResult::Failed;
+        case PipelineResult::NoThread:
+            break;
+    }
+    return std::nullopt;
+}
+
+bool TwoThreads(PngThreads threads) {
+    return threads == PngThreads::Two ||
+           (threads == PngThreads::ByMachine && std::thread::hardware_concurrency() >= 2);
+}
+
+// Adam7: seven passes, each a sub-picture of every dx-th column from x0 and
+// every dy-th row from y0. Every pixel comes in exactly one pass.
+constexpr int kPassX0[] = {0, 4, 0, 2, 0, 1, 0};
+constexpr int kPassDx[] = {8, 8, 4, 4, 2, 2, 1};
+
+// Interlaced rows: the pixels that show (shown rows by shown columns, no
+// more than the canvas) are gathered from the passes as they come, and
+// decoding stops once the last of them has come; then each row is drawn.
+FastPathResult DrawPasses(spng_ctx* png, const spng_ihdr& header, SampledCanvas& drawing,
+                          PixelLayout format, const std::vector<std::uint32_t>& table) {
+    const std::vector<int>& rows = drawing.Rows();
+    const std::vector<int>& columns = drawing.Columns();
+    // Per pass: where each column that shows lies in the pass's scanlines,
+    // and which of the columns that show it is.
+    std::vector<int> inPass[7], columnIndex[7];
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        for (int pass = 0; pass < 7; ++pass) {
+            const int x = columns[j] - kPassX0[pass];
+            if (x >= 0 && x % kPassDx[pass] == 0) {
+                inPass[pass].push_back(x / kPassDx[pass]);
+                columnIndex[pass].push_back(static_cast<int>(j));
+            }
+        }
+    }
+    std::vector<std::uint32_t> cells(rows.size() * columns.size());
+    std::size_t missing = cells.size();
+    std::vector<std::uint32_t> colors(columns.size());
+    std::vector<std::uint8_t> scanline(static_cast<std::size_t>(RowBytes(header, header.width)));
+    while (missing > 0) {
+        spng_row_info info{};
+        if (spng_get_row_info(png, &info) != 0) return FastPathResult::Failed;
+        const int decoded = spng_decode_scanline(png, scanline.data(), scanline.size());
+        if (decoded != 0 && decoded != SPNG_EOI) return FastPathResult::Failed;
+        const auto row = std::lower_bound(rows.begin(), rows.end(), static_cast<int>(info.row_num));
+        const std::vector<int>& at = inPass[info.pass];
+        if (row != rows.end() && *row == static_cast<int>(info.row_num) && !at.empty()) {
+            Narrow(header, scanline.data(), static_cast<std::size_t>(at.back()) + 1);
+            SampleRow(format, scanline.data(), table, at.data(), at.size(), colors.data());
+            std::uint32_t* cellRow = cells.data() + (row - rows.begin()) * columns.size();
+            for (std::size_t m = 0; m < at.size(); ++m)
+                cellRow[columnIndex[info.pass][m]] = colors[m];
+            missing -= at.size();
+        }
+        if (decoded == SPNG_EOI && missing > 0) return FastPathResult::Failed;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        drawing.DrawColors(rows[i], cells.data() + i * columns.size());
+    }
+    return FastPathResult::Drawn;
+}
+
 }  // namespace
 
-FastPathResult DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
+FastPathResult DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& place,
+                       PngThreads threads) {
     PngStream stream(source);
     // zlib's Adler-32 of the whole image data is compared only at its end,
     // which a thumbnail rarely reads, yet computing it costs a tenth of the
@@ -198,30 +323,33 @@ FastPathResult DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& p
     const int status = spng_get_ihdr(png, &header);
     if (status == SPNG_EUSER_WIDTH || status == SPNG_EUSER_HEIGHT) return FastPathResult::Refused;
     if (status != 0) return FastPathResult::Failed;
-    if (!IsPlain(png, header)) return FastPathResult::Declined;
-
+    if (!Takes(header)) return FastPathResult::Declined;
+    // Every chunk before the image data is read here, and the image data
+    // must begin. Damage there (a wrong CRC, a chunk libspng finds invalid,
+    // no image data at all) leaves the page to the platform, whose verdict
+    // stands, even for a page that shows no pixel.
+    if (spng_decode_chunks(png) != 0) return FastPathResult::Failed;
     const int width = static_cast<int>(header.width);
     const int height = static_cast<int>(header.height);
     SampledCanvas drawing(canvas, width, height, place(width, height));
-    if (drawing.Empty()) return FastPathResult::Drawn;
-    if (!WeighRows(header, drawing.LastRow(), source.Size())) return FastPathResult::Refused;
-
-    // The rows as stored, which costs no conversion: palette pictures in their
-    // table colors, low-depth grey widened through a table, alpha of any
-    // kind (an alpha channel or a tRNS chunk) never looked at.
+    if (!drawing.Empty() && !WeighRows(header, drawing.LastRow(), source.Size())) {
+        return FastPathResult::Refused;
+    }
     PixelLayout format = PixelLayout::Rgb24;
     std::vector<std::uint32_t> table;
     if (!RowLayoutOf(png, header, format, table)) return FastPathResult::Failed;
-    const auto rowSize = static_cast<std::size_t>(RowBytes(header));
-    if (spng_decode_image(png, nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE) != 0) {
+    if (!drawing.Empty() && header.interlace_method == SPNG_INTERLACE_NONE &&
+        RowBytes(header, header.width) <= kMaxPipelinedRowBytes && TwoThreads(threads)) {
+        if (const std::optional<FastPathResult> drawn =
+                DrawPipelined(source, header, drawing, format, table)) {
+            return *drawn;
+        }
+    }
+    if (spng_decode_image(png, nullptr, 0, SPNG_FMT_RAW, SPNG_DECODE_PROGRESSIVE) != 0) {
         return FastPathResult::Failed;
     }
-    std::vector<std::uint8_t> row(rowSize);
-    const int last = drawing.LastRow();
-    for (int y = 0; y <= last; ++y) {
-        const int decoded = spng_decode_row(png, row.data(), row.size());
-        if (decoded != 0 && !(decoded == SPNG_EOI && y == height - 1)) return FastPathResult::Failed;
-        drawing.DrawRow(y, row.data(), format, table);
-    }
-    return FastPathResult::Drawn;
+    if (drawing.Empty()) return FastPathResult::Drawn;
+    return header.interlace_method == SPNG_INTERLACE_NONE
+               ? DrawRows(png, header, drawing, format, table)
+               : DrawPasses(png, header, drawing, format, table);
 }

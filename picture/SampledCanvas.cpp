@@ -52,8 +52,23 @@ void SampledCanvas::DrawRow(int y, const std::uint8_t* pixels, PixelLayout layou
 
     colors_.resize(static_cast<std::size_t>(to - from));
     SampleRow(layout, pixels, table, &*from, colors_.size(), colors_.data(), first);
+    Put(y, visibleLeft_ + static_cast<int>(from - columnOf_.begin()));
+}
+
+void SampledCanvas::DrawColors(int y, const std::uint32_t* columnColors) {
+    colors_.resize(columnOf_.size());
+    auto column = columns_.begin();
+    for (std::size_t i = 0; i < columnOf_.size(); ++i) {
+        while (*column != columnOf_[i]) ++column;
+        colors_[i] = columnColors[column - columns_.begin()];
+    }
+    Put(y, visibleLeft_);
+}
+
+void SampledCanvas::Put(int y, int firstCanvasColumn) {
+    const auto rowsAt = std::equal_range(rowOf_.begin(), rowOf_.end(), y);
+    if (rowsAt.first == rowsAt.second) return;
     const int firstCanvasRow = visibleTop_ + static_cast<int>(rowsAt.first - rowOf_.begin());
-    const int firstCanvasColumn = visibleLeft_ + static_cast<int>(from - columnOf_.begin());
     std::uint8_t* const start =
         canvas_.Row(firstCanvasRow) + 3 * static_cast<std::size_t>(firstCanvasColumn);
     std::uint8_t* out = start;

@@ -55,7 +55,15 @@ public:
     void DrawRow(int y, const std::uint8_t* pixels, PixelLayout layout,
                  const std::vector<std::uint32_t>& table, int first = 0, int end = -1);
 
+    // Draws source row y from the colors (0x00RRGGBB) of the columns that
+    // show, one for each of Columns(), in its order.
+    void DrawColors(int y, const std::uint32_t* columnColors);
+
 private:
+    // Writes colors_ (one for each visible canvas column from
+    // firstCanvasColumn on) onto every canvas row that shows source row y.
+    void Put(int y, int firstCanvasColumn);
+
     Canvas& canvas_;
     int sourceWidth_;
     int visibleLeft_ = 0;

@@ -16,6 +16,7 @@
 
 #include "PictureVariants.h"
 #include "codecs/FastPath.h"
+#include "codecs/PngImageData.h"
 
 void PrintTo(FastPathResult result, std::ostream* out) {
     const char* names[] = {"Drawn", "Declined", "Failed", "Refused"};
@@ -43,7 +44,9 @@ FastPathResult DrawFile(ByteSource& source, Canvas& canvas, const PlacePicture& 
     return DrawThroughFastPath(RecognisePictureFormat(source), source, canvas, place);
 }
 
-void Check(const PictureVariant& c) {
+using DrawFn = FastPathResult (*)(ByteSource&, Canvas&, const PlacePicture&);
+
+void Check(const PictureVariant& c, DrawFn draw = DrawFile) {
     SCOPED_TRACE(c.name);
     for (const Placement& p : kPlacements) {
         SCOPED_TRACE(::testing::Message()
@@ -54,12 +57,11 @@ void Check(const PictureVariant& c) {
         if (c.taken) canvas.FillWhite();
         int placedWidth = 0, placedHeight = 0;
         MemoryByteSource source(c.file);
-        const FastPathResult result =
-            DrawFile(source, canvas, [&](int width, int height) {
-                placedWidth = width;
-                placedHeight = height;
-                return p.area;
-            });
+        const FastPathResult result = draw(source, canvas, [&](int width, int height) {
+            placedWidth = width;
+            placedHeight = height;
+            return p.area;
+        });
         ASSERT_EQ(result, c.taken ? FastPathResult::Drawn : FastPathResult::Declined);
         if (!c.taken) {
             EXPECT_TRUE(std::all_of(canvas.bgr.begin(), canvas.bgr.end(),
@@ -77,11 +79,22 @@ void Check(const PictureVariant& c) {
 const int kW = 61;
 const int kH = 47;
 
-// Every variant of each format: drawn as its colors say, or declined.
+// Every variant of each format: drawn as its colors say, or declined; a
+// PNG alike on one thread and on two.
 TEST(FastPath, EveryVariantOfEachFormat) {
     for (const PictureFormat format :
          {PictureFormat::Tiff, PictureFormat::Png, PictureFormat::Jpeg, PictureFormat::Gif}) {
         for (const PictureVariant& v : PictureVariants(format, kW, kH)) Check(v);
+    }
+    const DrawFn oneThread = [](ByteSource& s, Canvas& c, const PlacePicture& p) {
+        return DrawPng(s, c, p, PngThreads::One);
+    };
+    const DrawFn twoThreads = [](ByteSource& s, Canvas& c, const PlacePicture& p) {
+        return DrawPng(s, c, p, PngThreads::Two);
+    };
+    for (const PictureVariant& v : PictureVariants(PictureFormat::Png, kW, kH)) {
+        Check(v, oneThread);
+        Check(v, twoThreads);
     }
 }
 
@@ -98,14 +111,26 @@ TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
     struct Damaged {
         std::string name;
         std::vector<std::uint8_t> file;
-        FastPathResult cutEarly;  // cut at a quarter of the file
+        FastPathResult cutEarly;  // cut at an eighth of the file
         FastPathResult cutLate;   // cut at three quarters
     };
     GifOptions gifOptions;
     gifOptions.palette = PatternTable(256);
     const Damaged cases[] = {
         {"PNG", MakePng(tall, {}), FastPathResult::Failed, FastPathResult::Drawn},
+        {"16-bit PNG", MakePng(SixteenBitRaster(64, 256, 3), {}), FastPathResult::Failed,
+         FastPathResult::Drawn},
+        // Eight times as tall: every pixel that shows (columns 4, 12, ...,
+        // rows 32, 96, ...) comes in the second pass, within the first 32nd
+        // of the data.
+        {"interlaced PNG", MakePng(PatternRaster(64, 2048, 3, 8), PngWith(&PngOptions::interlaced)),
+         FastPathResult::Drawn, FastPathResult::Drawn},
         {"JPEG", MakeJpeg(tall, {}), FastPathResult::Failed, FastPathResult::Drawn},
+        {"CMYK JPEG", MakeJpeg(PatternRaster(64, 256, 4, 8), JpegWith(&JpegOptions::cmyk)),
+         FastPathResult::Failed, FastPathResult::Drawn},
+        // Every scan refines every row.
+        {"progressive JPEG", MakeJpeg(tall, JpegWith(&JpegOptions::progressive)),
+         FastPathResult::Failed, FastPathResult::Failed},
         {"GIF", MakeGif(PatternRaster(64, 256, 1, 8), gifOptions), FastPathResult::Failed,
          FastPathResult::Drawn},
     };
@@ -113,7 +138,7 @@ TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
         SCOPED_TRACE(d.name);
         for (const bool late : {false, true}) {
             std::vector<std::uint8_t> cut = d.file;
-            cut.resize(late ? cut.size() * 3 / 4 : cut.size() / 4);
+            cut.resize(late ? cut.size() * 3 / 4 : cut.size() / 8);
             Canvas canvas(8, 8);
             MemoryByteSource source(cut);
             EXPECT_EQ(
@@ -222,6 +247,15 @@ std::vector<std::uint8_t> Chunk(const char* type, const std::vector<std::uint8_t
     return chunk;
 }
 
+// Where the first chunk of type begins (its length field).
+std::size_t ChunkAt(const std::vector<std::uint8_t>& png, const char* type) {
+    std::size_t at = 8;
+    while (std::string(png.begin() + at + 4, png.begin() + at + 8) != type) {
+        at += 12 + BigEndianAt(png, at);
+    }
+    return at;
+}
+
 // The PNG with its header claiming width x height, chunks put before its
 // image data.
 std::vector<std::uint8_t> Claiming(std::vector<std::uint8_t> png, std::uint32_t width,
@@ -230,11 +264,7 @@ std::vector<std::uint8_t> Claiming(std::vector<std::uint8_t> png, std::uint32_t 
     PutBigEndian(png, 16, width);
     PutBigEndian(png, 20, height);
     PutBigEndian(png, 29, static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17)));
-    std::size_t at = 8;
-    while (std::string(png.begin() + at + 4, png.begin() + at + 8) != "IDAT") {
-        at += 12 + BigEndianAt(png, at);
-    }
-    png.insert(png.begin() + at, before.begin(), before.end());
+    png.insert(png.begin() + ChunkAt(png, "IDAT"), before.begin(), before.end());
     return png;
 }
 
@@ -268,6 +298,17 @@ TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
         }
     }
 
+    // A progressive JPEG holds the coefficients of the whole picture: 20000
+    // x 20000 pixels need 1.2 GB of them.
+    std::vector<std::uint8_t> jpeg =
+        MakeJpeg(PatternRaster(16, 16, 3, 8), JpegWith(&JpegOptions::progressive));
+    for (std::size_t at = 2; at + 9 < jpeg.size(); ++at) {
+        if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC2) {
+            PutBigEndian(jpeg, at + 5, 20000u << 16 | 20000u);
+            break;
+        }
+    }
+
     struct Refusal {
         const char* what;
         std::vector<std::uint8_t> file;
@@ -281,6 +322,7 @@ TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
         {"2^24 + 1 wide", Claiming(png, (1u << 24) + 1, 1), FastPathResult::Refused},
         {"text chunks", Claiming(png, 64, 64, texts), FastPathResult::Drawn},
         {"GIF of 65535 x 65535", gif, FastPathResult::Refused},
+        {"progressive JPEG of 20000 x 20000", jpeg, FastPathResult::Declined},
     };
     const CanvasArea whole{0, 0, 16, 16};
     for (const Refusal& c : cases) {
@@ -294,6 +336,117 @@ TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
                       "");
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The PNG with the data of its first chunk of type changed, and its CRC
+// made for the new data or left wrong.
+std::vector<std::uint8_t> Changed(std::vector<std::uint8_t> png, const char* type,
+                                  void (*change)(std::vector<std::uint8_t>&), bool rightCrc) {
+    const std::size_t at = ChunkAt(png, type);
+    const std::size_t length = BigEndianAt(png, at);
+    std::vector<std::uint8_t> data(png.begin() + at + 8, png.begin() + at + 8 + length);
+    change(data);
+    std::vector<std::uint8_t> chunk = Chunk(type, data);
+    if (!rightCrc) chunk.back() ^= 1;
+    png.erase(png.begin() + at, png.begin() + at + 12 + length);
+    png.insert(png.begin() + at, chunk.begin(), chunk.end());
+    return png;
+}
+
+// Damage before the image data leaves the page to the platform, whose
+// verdict stands, also for a page that shows no pixel; damage only in what
+// the platform passes over too (a color profile, whose CRC it does not
+// check), or only after the last row that shows (zlib's Adler-32 of the
+// whole image data), leaves the thumbnail drawn.
+TEST(FastPath, DamageBeforeTheImageDataIsLeftToThePlatform) {
+    const Raster rgb = PatternRaster(64, 64, 3, 8);
+    const std::vector<std::uint8_t> png = MakePng(rgb, PngWith(&PngOptions::iccProfile));
+    const auto nothing = [](std::vector<std::uint8_t>&) {};
+    const auto lastByte = [](std::vector<std::uint8_t>& data) { data.back() ^= 1; };
+    std::vector<std::uint8_t> noImageData = MakePng(PatternRaster(8000, 1, 3, 8), {});
+    noImageData.resize(ChunkAt(noImageData, "IDAT"));
+    const CanvasArea whole{0, 0, 16, 16};
+    const CanvasArea none{0, 8, 16, 8};  // as 8000 x 1 fits on 16 x 16
+    struct Damage {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        CanvasArea area;
+        FastPathResult result;
+    };
+    const Damage cases[] = {
+        {"no image data, no pixel shows", noImageData, none, FastPathResult::Failed},
+        {"header's CRC wrong", Changed(png, "IHDR", nothing, false), whole, FastPathResult::Failed},
+        {"profile's CRC wrong", Changed(png, "iCCP", nothing, false), whole, FastPathResult::Drawn},
+        {"profile not inflating", Changed(png, "iCCP", lastByte, true), whole,
+         FastPathResult::Drawn},
+        {"Adler-32 wrong", Changed(png, "IDAT", lastByte, true), whole, FastPathResult::Drawn},
+    };
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas canvas(16, 16);
+        MemoryByteSource source(c.file);
+        EXPECT_EQ(DrawFile(source, canvas, [&](int, int) { return c.area; }), c.result);
+        if (c.result == FastPathResult::Drawn) {
+            EXPECT_EQ(FirstDifference(canvas, ExpectedCanvas(16, 16, whole, 64, 64, RgbOf(rgb))),
+                      "");
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Each filter undone as the PNG specification writes it, byte by byte.
+std::vector<std::uint8_t> UnfilteredBySpecification(unsigned type,
+                                                    const std::vector<std::uint8_t>& raw,
+                                                    const std::vector<std::uint8_t>& above,
+                                                    std::size_t pixelBytes) {
+    std::vector<std::uint8_t> row(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const int a = i >= pixelBytes ? row[i - pixelBytes] : 0;
+        const int b = above[i];
+        const int c = i >= pixelBytes ? above[i - pixelBytes] : 0;
+        const int p = a + b - c;
+        const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        const int predicted[] = {0, a, b, (a + b) / 2, paeth};
+        row[i] = static_cast<std::uint8_t>(raw[i] + predicted[type]);
+    }
+    return row;
+}
+
+// Every filter, every pixel size, rows that end inside a pixel and rows of
+// one pixel, against the specification's formulas.
+TEST(PngImageData, UnfilterUndoesEachFilter) {
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(seed >> 16);
+    };
+    for (const std::size_t count :
+         {std::size_t{1}, std::size_t{3}, std::size_t{4}, std::size_t{61}, std::size_t{64}}) {
+        for (std::size_t pixelBytes = 1; pixelBytes <= 8; ++pixelBytes) {
+            std::vector<std::uint8_t> raw(count), above(count);
+            for (auto& v : raw) v = next();
+            for (auto& v : above) v = next();
+            for (unsigned type = 0; type <= 4; ++type) {
+                SCOPED_TRACE(::testing::Message() << "filter " << type << ", " << pixelBytes
+                                                  << "-byte pixels, " << count << " bytes");
+                std::vector<std::uint8_t> row(count + 1, 0xEE);  // one byte to spare
+                ASSERT_TRUE(
+                    Unfilter(type, raw.data(), row.data(), above.data(), count, pixelBytes));
+                EXPECT_EQ(std::vector<std::uint8_t>(row.begin(), row.begin() + count),
+                          UnfilteredBySpecification(type, raw, above, pixelBytes));
+            }
+        }
+    }
+    std::uint8_t byte = 0;
+    EXPECT_FALSE(Unfilter(5, &byte, &byte + 1, &byte, 1, 1));
 }
 
 }  // namespace

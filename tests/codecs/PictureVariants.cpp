@@ -1,6 +1,7 @@
 #include "PictureVariants.h"
 
 #include <spng.h>
+#include <tuple>
 #include <tiffio.h>
 
 namespace {
@@ -66,14 +67,18 @@ std::vector<PictureVariant> Png(int w, int h) {
     const Raster rgb = PatternRaster(w, h, 3, 8);
     const Raster rgba = PatternRaster(w, h, 4, 8);
     std::vector<PictureVariant> cases;
-    cases.push_back({"RGB", MakePng(rgb, {}), true, w, h, RgbOf(rgb)});
+    const auto taken = [&cases, w, h](const std::string& name, const Raster& r,
+                                      const PngOptions& o) {
+        cases.push_back({name, MakePng(r, o), true, w, h, StoredColor(r)});
+    };
+    taken("RGB", rgb, {});
     PngOptions keyed;
     keyed.colorKey = true;
     keyed.gamma = 45455;
-    cases.push_back({"RGB, color key, gamma 1/2.2", MakePng(rgb, keyed), true, w, h, RgbOf(rgb)});
+    taken("RGB, color key, gamma 1/2.2", rgb, keyed);
     PngOptions alpha;
     alpha.colorType = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-    cases.push_back({"RGBA: stored colors", MakePng(rgba, alpha), true, w, h, RgbOf(rgba)});
+    taken("RGBA: stored colors", rgba, alpha);
     for (const int bits : {1, 2, 4, 8}) {
         const Raster indices = PatternRaster(w, h, 1, bits);
         const std::vector<std::uint32_t> table = PatternTable(1 << bits);
@@ -86,26 +91,46 @@ std::vector<PictureVariant> Png(int w, int h) {
         palette.paletteAlpha = {0, 128};
         cases.push_back({"palette with tRNS" + b, MakePng(indices, palette), true, w, h,
                          Indexed(indices, table)});
+        palette.interlaced = true;
+        cases.push_back({"interlaced palette" + b, MakePng(indices, palette), true, w, h,
+                         Indexed(indices, table)});
         PngOptions grey;
         grey.colorType = SPNG_COLOR_TYPE_GRAYSCALE;
         cases.push_back({"grey" + b, MakePng(indices, grey), true, w, h, Grey(indices)});
+        grey.interlaced = true;
+        cases.push_back({"interlaced grey" + b, MakePng(indices, grey), true, w, h, Grey(indices)});
     }
+    // The platform's decoder applies no color-space chunk: the stored
+    // samples show, whatever they say.
     PngOptions o;
     o.gamma = 100000;
-    cases.push_back(Left("gamma 1", MakePng(rgb, o)));
+    taken("gamma 1", rgb, o);
     o.gamma = 0;
     o.iccProfile = true;
-    cases.push_back(Left("ICC profile", MakePng(rgb, o)));
+    taken("ICC profile", rgb, o);
     o.iccProfile = false;
     o.srgb = true;
-    cases.push_back(Left("sRGB", MakePng(rgb, o)));
-    o.srgb = false;
+    o.gamma = 45455;
+    taken("sRGB, gamma 1/2.2", rgb, o);
+    o = {};
     o.interlaced = true;
-    cases.push_back(Left("interlaced", MakePng(rgb, o)));
+    taken("interlaced", rgb, o);
     o.interlaced = false;
-    cases.push_back(Left("16-bit", MakePng(SixteenBitRaster(w, h, 3), o)));
-    o.colorType = SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
-    cases.push_back(Left("grey with alpha", MakePng(PatternRaster(w, h, 2, 8), o)));
+    // Sixteen bits a sample show their high byte, as the platform narrows them.
+    for (const bool interlaced : {false, true}) {
+        const std::string i = interlaced ? "interlaced " : "";
+        o.interlaced = interlaced;
+        for (const auto& [type, channels, name] :
+             {std::tuple{SPNG_COLOR_TYPE_TRUECOLOR, 3, "16-bit RGB"},
+              std::tuple{SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 4, "16-bit RGBA"},
+              std::tuple{SPNG_COLOR_TYPE_GRAYSCALE, 1, "16-bit grey"},
+              std::tuple{SPNG_COLOR_TYPE_GRAYSCALE_ALPHA, 2, "16-bit grey with alpha"}}) {
+            o.colorType = type;
+            taken(i + name, SixteenBitRaster(w, h, channels), o);
+        }
+        o.colorType = SPNG_COLOR_TYPE_GRAYSCALE_ALPHA;
+        taken(i + "grey with alpha", PatternRaster(w, h, 2, 8), o);
+    }
     return cases;
 }
 
@@ -131,13 +156,24 @@ std::vector<PictureVariant> Jpeg(int w, int h) {
     taken("grey", SmoothRaster(w, h, 1), {});
     JpegOptions o;
     o.progressive = true;
-    cases.push_back(Left("progressive", MakeJpeg(rgb, o)));
+    taken("progressive", rgb, o);
+    taken("progressive grey", SmoothRaster(w, h, 1), o);
     o.progressive = false;
     o.arithmetic = true;
-    cases.push_back(Left("arithmetic", MakeJpeg(rgb, o)));
+    taken("arithmetic", rgb, o);
     o.arithmetic = false;
+    // CMYK as the platform turns it into RGB.
+    const Raster cmyk = SmoothRaster(w, h, 4);
     o.cmyk = true;
-    cases.push_back(Left("CMYK", MakeJpeg(SmoothRaster(w, h, 4), o)));
+    taken("CMYK", cmyk, o);
+    o.progressive = true;
+    taken("CMYK, progressive", cmyk, o);
+    o.progressive = false;
+    o.ycck = true;
+    taken("YCCK", cmyk, o);
+    o.ycck = false;
+    o.adobeMarker = false;
+    taken("CMYK without an Adobe marker", cmyk, o);
     return cases;
 }
 
@@ -179,6 +215,18 @@ Color Grey(const Raster& r) {
     return [r, top](int x, int y) { return (r.At(x, y) * 255u / top) * 0x010101u; };
 }
 
+Color StoredColor(const Raster& r) {
+    const int sampleBytes = r.bits / 8;
+    return [r, sampleBytes](int x, int y) {
+        // The first (for 16 bits, the high) byte of each sample, as stored.
+        const auto at = [&](int c) {
+            return std::uint32_t{
+                r.samples[((static_cast<std::size_t>(y) * r.width + x) * r.channels + c) *
+                          sampleBytes]};
+        };
+        return r.channels >= 3 ? (at(0) << 16) | (at(1) << 8) | at(2) : at(0) * 0x010101u;
+    };
+}
 
 Color RgbOf(const Raster& r) {
     return [r](int x, int y) {

@@ -30,5 +30,8 @@ struct PictureVariant {
 std::vector<PictureVariant> PictureVariants(PictureFormat format, int width, int height);
 
 Color RgbOf(const Raster& r);
+// The stored samples of grey, grey with alpha, RGB or RGBA pixels of 8 or
+// (their high byte) 16 bits.
+Color StoredColor(const Raster& r);
 // Grey samples of any depth, spread over 0..255.
 Color Grey(const Raster& r);

@@ -351,7 +351,7 @@ std::vector<std::uint8_t> MakePng(const Raster& raster, const PngOptions& option
         packed.insert(packed.end(), row.begin(), row.end());
     }
     const int status =
-        spng_encode_image(png, packed.data(), packed.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+        spng_encode_image(png, packed.data(), packed.size(), SPNG_FMT_RAW, SPNG_ENCODE_FINALIZE);
     std::size_t size = 0;
     int error = 0;
     void* bytes = status == 0 ? spng_get_png_buffer(png, &size, &error) : nullptr;
@@ -378,6 +378,8 @@ std::vector<std::uint8_t> MakeJpeg(const Raster& raster, const JpegOptions& opti
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, options.quality, TRUE);
     if (options.rgbColorSpace) jpeg_set_colorspace(&info, JCS_RGB);
+    if (options.ycck) jpeg_set_colorspace(&info, JCS_YCCK);
+    if (!options.adobeMarker) info.write_Adobe_marker = FALSE;
     if (options.fullChroma && raster.channels == 3) {
         info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
     }
@@ -404,18 +406,25 @@ std::vector<std::uint32_t> DecodeJpegWhole(const std::vector<std::uint8_t>& jpeg
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    const unsigned flip = info.saw_Adobe_marker ? 0 : 255;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&info);
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+    const int channels = cmyk ? 4 : 3;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * channels);
     std::vector<std::uint32_t> pixels;
     while (info.output_scanline < info.output_height) {
         JSAMPROW p = row.data();
         jpeg_read_scanlines(&info, &p, 1);
         for (int x = 0; x < width; ++x) {
-            pixels.push_back((std::uint32_t{row[3 * x]} << 16) |
-                             (std::uint32_t{row[3 * x + 1]} << 8) | row[3 * x + 2]);
+            const std::uint8_t* q = row.data() + channels * x;
+            std::uint32_t rgb[3];
+            for (int c = 0; c < 3; ++c) {
+                rgb[c] = cmyk ? (q[c] ^ flip) * (q[3] ^ flip) / 255 : q[c];
+            }
+            pixels.push_back((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
         }
     }
     jpeg_finish_decompress(&info);

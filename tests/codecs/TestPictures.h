@@ -12,7 +12,8 @@
 #include "picture/SampledCanvas.h"
 
 // One byte a sample, rows top-down; samples of fewer than 8 bits hold their
-// value (0..2^bits-1) in the low bits, 16-bit samples take two bytes.
+// value (0..2^bits-1) in the low bits, 16-bit samples take two bytes (for
+// PNG in the file's order, the high byte first).
 struct Raster {
     int width = 0;
     int height = 0;
@@ -80,18 +81,34 @@ struct PngOptions {
     bool interlaced = false;
 };
 std::vector<std::uint8_t> MakePng(const Raster& raster, const PngOptions& options);
+// The default options with one flag set: PngWith(&PngOptions::interlaced).
+inline PngOptions PngWith(bool PngOptions::*flag) {
+    PngOptions options;
+    options.*flag = true;
+    return options;
+}
 
 struct JpegOptions {
     bool progressive = false;
     bool arithmetic = false;
     bool rgbColorSpace = false;  // stored as RGB rather than YCbCr
     bool cmyk = false;           // raster of 4 channels stored as CMYK
+    bool ycck = false;           // the CMYK raster stored as YCCK
+    bool adobeMarker = true;     // CMYK and YCCK: with an Adobe marker
     bool fullChroma = false;     // 4:4:4 rather than 4:2:0
     int quality = 90;
 };
 std::vector<std::uint8_t> MakeJpeg(const Raster& raster, const JpegOptions& options);
+inline JpegOptions JpegWith(bool JpegOptions::*flag) {
+    JpegOptions options;
+    options.*flag = true;
+    return options;
+}
 
-// Every pixel of a JPEG, decoded whole: 0x00RRGGBB, rows top-down.
+// Every pixel of a JPEG, decoded whole by libjpeg-turbo: 0x00RRGGBB, rows
+// top-down. CMYK is turned into RGB as the platform does: each of red, green
+// and blue the product of what its ink and black leave, truncated (inks stored
+// inverted where an Adobe marker says so).
 std::vector<std::uint32_t> DecodeJpegWhole(const std::vector<std::uint8_t>& jpeg, int& width,
                                            int& height);
 

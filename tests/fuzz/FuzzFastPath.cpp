@@ -18,7 +18,11 @@ constexpr auto kDraw = DrawTiff;
 #elif defined(FUZZ_PNG)
 const char kSignature[] = "\x89PNG\r\n\x1A\n";
 constexpr std::size_t kSignatureSize = 8;
-constexpr auto kDraw = DrawPng;
+// The rows decoded on one thread or on two, by the input's length.
+FastPathResult DrawPngEitherWay(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
+    return DrawPng(source, canvas, place, source.Size() % 2 ? PngThreads::Two : PngThreads::One);
+}
+constexpr auto kDraw = DrawPngEitherWay;
 #elif defined(FUZZ_JPEG)
 const char kSignature[] = "\xFF\xD8\xFF";
 constexpr std::size_t kSignatureSize = 3;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "TestPictures.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/PictureFiles.h"
 #include "tests/thumbnail/CraftedFiles.h"
@@ -217,6 +218,72 @@ TEST_F(BadInput, CraftedClaimsEndWithTheirCode) {
     const std::vector<CraftedFile> files = MakeCraftedFiles(scratch.Path());
     ASSERT_FALSE(files.empty());
     RunEach(files);
+}
+
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The first quarter of a file.
+std::string CutShort(const std::vector<std::uint8_t>& bytes) {
+    return Text(bytes).substr(0, bytes.size() / 4);
+}
+
+std::uint32_t BigEndianAt(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// Where each of a PNG's chunks begins, in order.
+std::vector<std::size_t> Chunks(const std::string& png) {
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 8; at + 12 <= png.size(); at += 12 + BigEndianAt(png, at)) {
+        starts.push_back(at);
+    }
+    return starts;
+}
+
+std::size_t ChunkAt(const std::string& png, const char* type) {
+    for (const std::size_t at : Chunks(png)) {
+        if (png.compare(at + 4, 4, type) == 0) return at;
+    }
+    return png.size();
+}
+
+// Damage in each kind of picture the fast decoders take, and how the run
+// ends: damage in the rows that show, or before the image data, as the
+// platform ends (0x80000001), also for a page of which no pixel shows;
+// damage only where nothing is read (a color profile the platform does not
+// apply, zlib's Adler-32 after the last row) with a thumbnail.
+TEST_F(BadInput, DamagedPicturesOfEachKind) {
+    const Raster rgb = PatternRaster(96, 64, 3, 8);
+    std::string noImageData = Text(MakePng(PatternRaster(8000, 1, 3, 8), {}));
+    noImageData.resize(ChunkAt(noImageData, "IDAT"));
+    std::string badProfile = Text(MakePng(rgb, PngWith(&PngOptions::iccProfile)));
+    const std::size_t iccp = ChunkAt(badProfile, "iCCP");
+    badProfile[iccp + 8] ^= 1;  // the profile's name; its CRC now wrong
+    // The last byte of the last image data chunk, Adler-32's last, changed
+    // and the chunk's CRC made anew.
+    std::string badAdler = Text(MakePng(rgb, {}));
+    const std::vector<std::size_t> chunks = Chunks(badAdler);
+    const std::size_t idat = chunks[chunks.size() - 2];
+    std::string data = badAdler.substr(idat + 8, BigEndianAt(badAdler, idat));
+    data.back() ^= 1;
+    badAdler.replace(idat, data.size() + 12, PngChunk("IDAT", data));
+    const std::vector<CraftedFile> cases = {
+        {"interlaced-cut.png", CutShort(MakePng(rgb, PngWith(&PngOptions::interlaced))),
+         0x80000001},
+        {"16bit-cut.png", CutShort(MakePng(SixteenBitRaster(96, 64, 3), {})), 0x80000001},
+        {"progressive-cut.jpg", CutShort(MakeJpeg(rgb, JpegWith(&JpegOptions::progressive))),
+         0x80000001},
+        {"cmyk-cut.jpg",
+         CutShort(MakeJpeg(PatternRaster(96, 64, 4, 8), JpegWith(&JpegOptions::cmyk))), 0x80000001},
+        {"8000x1-no-image-data.png", noImageData, 0x80000001},
+        {"profile-crc.png", badProfile, 0},
+        {"adler32.png", badAdler, 0},
+    };
+    RunEach(cases);
 }
 
 // Pages as large as a printer makes them stay well inside every bound.

@@ -121,7 +121,9 @@ std::vector<CraftedFile> MakeCraftedFiles(const std::string& scratchFolder) {
         {"rgb-rows-2p31.tif", wideRgb, 0x80000001},
         {"png-grey-60000.png", PngClaim(60000, 60000, 0, false, 3600000), 0x80000001},
         {"png-rgb-40000.png", PngClaim(40000, 40000, 2, false, 4700000), 0x80000001},
-        {"png-interlaced-20000.png", PngClaim(20000, 20000, 2, true, 400000), 0x80000008},
+        // The fast decoder weighs an interlaced picture whole: its last pass
+        // holds every other row.
+        {"png-interlaced-20000.png", PngClaim(20000, 20000, 2, true, 400000), 0x80000001},
         {"png-200000-texts.png", WithChunks(png, texts), 0},
         {"png-ztxt-1gb.png", WithChunks(png, PngChunk("zTXt", inflating)), 0},
         {"png-huge-chunk.png",

@@ -1,0 +1,52 @@
+#pragma once
+// A PNG's image data read without libspng, for the decoder that inflates on
+// one thread and unfilters on another: the IDAT chunks' bytes (each chunk's
+// CRC checked), inflated with zlib (its Adler-32 left unchecked, as it comes
+// only after the last row), and the rows' filters undone.
+
+#include <zlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "picture/ByteSource.h"
+
+// Where the first image data chunk begins (its length field), or 0 where
+// the chunks before it cannot be walked.
+std::uint64_t FirstImageDataChunk(ByteSource& file);
+
+class ImageDataInflater {
+public:
+    // Reads from the chunk at firstChunk on.
+    ImageDataInflater(ByteSource& source, std::uint64_t firstChunk);
+    ~ImageDataInflater();
+    ImageDataInflater(const ImageDataInflater&) = delete;
+    ImageDataInflater& operator=(const ImageDataInflater&) = delete;
+
+    // Inflates exactly count bytes into out; false where the data are
+    // damaged or end before.
+    bool Inflate(std::uint8_t* out, std::size_t count);
+
+private:
+    // Refills input_ from the image data chunks; false at their end or on
+    // damage (a short read, a wrong CRC).
+    bool Refill();
+
+    ByteSource& source_;
+    std::uint64_t position_;
+    std::uint64_t chunkLeft_ = 0;  // data bytes of the current chunk not yet read
+    std::uint32_t crc_ = 0;        // of the current chunk's type and data so far
+    bool started_ = false;
+    bool ready_ = false;
+    z_stream stream_{};
+    std::vector<std::uint8_t> input_;
+};
+
+// Undoes filter type (0 to 4) of one row of count bytes: raw as stored, row
+// the row as it was before filtering (not the same bytes as raw), above the
+// row above it so undone (all zeros for the first row); pixelBytes is the
+// size of a whole pixel, at least 1. False for a filter type that does not
+// exist.
+bool Unfilter(unsigned type, const std::uint8_t* raw, std::uint8_t* row, const std::uint8_t* above,
+              std::size_t count, std::size_t pixelBytes);
