@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "codecs/DecodeBudget.h"
+#include "picture/DecodeBudget.h"
 #include "codecs/FastPath.h"
 
 namespace {
