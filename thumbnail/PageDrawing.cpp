@@ -1,5 +1,6 @@
 #include "thumbnail/PageDrawing.h"
 
+#include "picture/BmpDrawing.h"
 #include "picture/BmpRowReader.h"
 #include "picture/PlatformPicture.h"
 #include "codecs/FastPath.h"
@@ -15,6 +16,17 @@ std::optional<Canvas> DrawWithRows(RowReader& rows, const ThumbnailSize& size) {
     Canvas canvas(size.width, size.height);
     if (!DrawRows(rows, canvas, FitArea(rows.Width(), rows.Height(), size))) return std::nullopt;
     return canvas;
+}
+
+// A BMP by our own code alone: what it cannot read makes the page a damaged
+// one, as the platform's decoder would find it.
+PageOutcome DrawBmpPage(ByteSource& file, const BmpRows& rows,
+                        const std::optional<ThumbnailSize>& size) {
+    const PageOutcome damaged{LoadFailure{0}, std::nullopt};
+    if (!size) return ReadBmpColorTable(file, rows) ? PageOutcome{} : damaged;
+    Canvas canvas(size->width, size->height);
+    if (!DrawBmp(file, rows, canvas, FitArea(rows.width, rows.height, *size))) return damaged;
+    return PageOutcome{std::nullopt, std::move(canvas)};
 }
 
 }  // namespace
@@ -59,11 +71,7 @@ PageOutcome DrawPage(AdmittedPicture& page, const std::optional<ThumbnailSize>& 
             }
             break;
         case RowSourceKind::BmpRows:
-            if (std::optional<BmpRowReader> rows = BmpRowReader::Open(page.file, *page.admission.bmp)) {
-                if (!size) return {};
-                return PageOutcome{std::nullopt, DrawWithRows(*rows, *size)};
-            }
-            break;
+            return DrawBmpPage(page.file, *page.admission.bmp, size);
         case RowSourceKind::Platform:
             break;
     }

@@ -91,6 +91,11 @@ struct JpegOptions {
 };
 std::vector<std::uint8_t> MakeJpeg(const Raster& raster, const JpegOptions& options);
 
+// Every pixel of a TIFF's first page as libtiff converts it to RGB, decoded
+// whole, stored first row on top: 0x00RRGGBB.
+std::vector<std::uint32_t> DecodeTiffWhole(const std::vector<std::uint8_t>& tiff, int& width,
+                                           int& height);
+
 // Every pixel of a JPEG, decoded whole: 0x00RRGGBB, rows top-down.
 std::vector<std::uint32_t> DecodeJpegWhole(const std::vector<std::uint8_t>& jpeg, int& width,
                                            int& height);
@@ -104,8 +109,23 @@ struct GifOptions {
     int extraWidth = 0;
     int transparentIndex = -1;
     bool secondFrame = false;
+    bool noTable = false;  // no color table at all, neither global nor local
 };
 std::vector<std::uint8_t> MakeGif(const Raster& raster, const GifOptions& options);
+
+struct BmpOptions {
+    int headerSize = 40;                 // 12: OS/2 1.x, with three-byte table entries
+    int compression = 0;                 // BI_*: 0, 1 (RLE8), 2 (RLE4), 3 or 6 (bit fields)
+    std::vector<std::uint32_t> masks;    // red, green, blue (and alpha) for bit fields
+    std::vector<std::uint32_t> palette;  // for 1 to 8 bits
+    bool colorsUsedCounted = true;       // biClrUsed given, rather than 0
+    bool topDown = false;
+};
+// A BMP of the raster's samples: indices (1 channel of 1 to 8 bits), 24-bit
+// BGR from 3 channels, or 16- and 32-bit pixels from 2 or 4 channels (the
+// little-endian bytes of each pixel); run-length coded as runs of equal
+// pixels (RLE4: pairs), each row ended.
+std::vector<std::uint8_t> MakeBmp(const Raster& raster, const BmpOptions& options);
 
 // The canvas that a stretch of the picture of sw x sh pixels, shown in
 // color(x, y), onto area gives: white, with each canvas pixel in the area
