@@ -167,6 +167,27 @@ std::vector<PictureVariant> Tiff(int w, int h) {
         }
     }
 
+    // YCbCr stored as such, and old-style JPEG: as libtiff converts them.
+    const auto convertedByLibtiff = [&cases](const std::string& name,
+                                             std::vector<std::uint8_t> file) {
+        int width = 0, height = 0;
+        const std::vector<std::uint32_t> whole = DecodeTiffWhole(file, width, height);
+        PictureVariant v{name,   std::move(file),
+                         true,   width,
+                         height, [whole, width](int x, int y) { return whole[y * width + x]; }};
+        v.platform = PlatformVerdict::Fails;
+        cases.push_back(std::move(v));
+    };
+    for (const int tile : {0, 16}) {
+        TiffOptions ycc;
+        ycc.photometric = PHOTOMETRIC_YCBCR;
+        ycc.compression = COMPRESSION_LZW;
+        ycc.tileSize = tile;
+        convertedByLibtiff(std::string("YCbCr, LZW") + (tile ? ", tiles" : ", strips"),
+                           MakeTiff(smooth, ycc));
+    }
+    convertedByLibtiff("old-style JPEG", MakeOldJpegTiff(MakeJpeg(smooth, {}), w, h));
+
     // CMYK of 16 bits the platform cannot read, nor is its rule known.
     TiffOptions o;
     o.photometric = PHOTOMETRIC_SEPARATED;

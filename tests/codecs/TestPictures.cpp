@@ -103,6 +103,10 @@ void WriteTiffPage(TIFF* tiff, const Raster& raster, const TiffOptions& options)
     }
     if (options.photometric == PHOTOMETRIC_SEPARATED)
         TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+    // YCbCr stored as such: one luma and two chroma samples a pixel.
+    if (options.photometric == PHOTOMETRIC_YCBCR && options.compression != COMPRESSION_JPEG) {
+        TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, 1, 1);
+    }
     if (options.extraSample) {
         const std::uint16_t kind = EXTRASAMPLE_UNASSALPHA;
         TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &kind);
@@ -438,6 +442,41 @@ std::vector<std::uint32_t> DecodeJpegWhole(const std::vector<std::uint8_t>& jpeg
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return pixels;
+}
+
+std::vector<std::uint8_t> MakeOldJpegTiff(const std::vector<std::uint8_t>& jpeg, int width,
+                                          int height) {
+    struct Entry {
+        std::uint16_t tag, type;
+        std::uint32_t count, value;
+    };
+    const std::uint32_t entries = 12;
+    const std::uint32_t bitsAt = 8 + 2 + 12 * entries + 4;  // three SHORTs behind the IFD
+    const std::uint32_t jpegAt = bitsAt + 6;
+    const auto size = static_cast<std::uint32_t>(jpeg.size());
+    const auto w = static_cast<std::uint32_t>(width);
+    const auto h = static_cast<std::uint32_t>(height);
+    const Entry ifd[entries] = {
+        {256, 4, 1, w},    {257, 4, 1, h},      {258, 3, 3, bitsAt}, {259, 3, 1, 6},
+        {262, 3, 1, 6},    {273, 4, 1, jpegAt}, {277, 3, 1, 3},      {278, 4, 1, h},
+        {279, 4, 1, size}, {513, 4, 1, jpegAt}, {514, 4, 1, size},   {530, 3, 2, 2 | 2u << 16},
+    };
+    std::vector<std::uint8_t> out{'I', 'I', 42, 0};
+    const auto put = [&out](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    put(8, 4);
+    put(entries, 2);
+    for (const Entry& e : ifd) {
+        put(e.tag, 2);
+        put(e.type, 2);
+        put(e.count, 4);
+        put(e.value, 4);
+    }
+    put(0, 4);  // no next directory
+    for (int i = 0; i < 3; ++i) put(8, 2);
+    out.insert(out.end(), jpeg.begin(), jpeg.end());
+    return out;
 }
 
 std::vector<std::uint32_t> DecodeTiffWhole(const std::vector<std::uint8_t>& bytes, int& width,

@@ -91,6 +91,13 @@ struct JpegOptions {
 };
 std::vector<std::uint8_t> MakeJpeg(const Raster& raster, const JpegOptions& options);
 
+// An old-style JPEG TIFF (compression 6), as written before JPEG in TIFF was
+// revised: its one strip the whole JPEG stream, also named by
+// JPEGInterchangeFormat. libtiff writes no such file; it is put together
+// here around a JPEG of YCbCr 4:2:0.
+std::vector<std::uint8_t> MakeOldJpegTiff(const std::vector<std::uint8_t>& jpeg, int width,
+                                          int height);
+
 // Every pixel of a TIFF's first page as libtiff converts it to RGB, decoded
 // whole, stored first row on top: 0x00RRGGBB.
 std::vector<std::uint32_t> DecodeTiffWhole(const std::vector<std::uint8_t>& tiff, int& width,
