@@ -95,7 +95,9 @@ std::optional<BmpRows> ReadBmpRows(const std::uint8_t* headers, std::size_t coun
     }
     if (headerSize == kOs2Header && compression > kRunLength4) return std::nullopt;
     const std::optional<PixelLayout> layout = LayoutOfDepth(bitCount);
-    if (width <= 0 || height == 0 || height == INT32_MIN || planes != 1 || !layout) {
+    // The plane count is passed over, as the platform's decoder does.
+    (void)planes;
+    if (width <= 0 || height == 0 || height == INT32_MIN || !layout) {
         return std::nullopt;
     }
     rows.width = static_cast<int>(width);
@@ -140,19 +142,22 @@ std::optional<BmpRows> ReadBmpRows(const std::uint8_t* headers, std::size_t coun
     const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
     if (stride > INT_MAX) return std::nullopt;
     rows.stride = static_cast<std::uint32_t>(stride);
-    if (bitCount <= 8) {
-        const std::uint32_t full = 1u << bitCount;
-        if (colorsUsed > full) return std::nullopt;
-        rows.colorCount = colorsUsed == 0 ? full : colorsUsed;
-    }
     rows.colorTableOffset = tableEnd;
     rows.pixelOffset = Little32(headers + 10);
-    // The table lies between the headers and the pixels, which begin in the
-    // file.
-    if (rows.pixelOffset < tableEnd + std::uint64_t{rows.colorEntryBytes} * rows.colorCount ||
-        rows.pixelOffset >= fileSize) {
-        return std::nullopt;
+    if (bitCount <= 8) {
+        // As many colors as the header counts, at most as many as the depth
+        // has; the OS/2 1.x header counts none, and its table ends where the
+        // pixels begin.
+        const std::uint32_t full = 1u << bitCount;
+        rows.colorCount = colorsUsed == 0 || colorsUsed > full ? full : colorsUsed;
+        if (headerSize == kCoreHeader && rows.pixelOffset > tableEnd) {
+            rows.colorCount = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                rows.colorCount, (rows.pixelOffset - tableEnd) / rows.colorEntryBytes));
+        }
     }
+    // The pixels begin where the file header says, even inside the table
+    // (as the platform's decoder reads them), but within the file.
+    if (rows.pixelOffset >= fileSize) return std::nullopt;
     return rows;
 }
 

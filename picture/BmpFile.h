@@ -42,10 +42,13 @@ struct BmpRows {
 // passed over) at 16 or 32 bits, or run-length coded (BI_RLE8, BI_RLE4,
 // bottom-up); under an OS/2 1.x header (16-bit sizes, three-byte table
 // entries), a BITMAPINFOHEADER, an OS/2 2.x header or a V2 to V5 header.
-// Rows that lie beyond the file's end are not refused here: only those that
-// show must be read. nullopt for anything else (no BMP, 64-bit pixels, JPEG
-// or PNG inside, odd or overflowing sizes, a table that overlaps the
-// pixels). headers holds the first count bytes of the file.
+// Read as the platform's decoder reads them: the plane count passed over,
+// a count of colors beyond the depth's taken as the depth's, the pixels where
+// the file header puts them (even inside the table). Rows that lie beyond
+// the file's end are not refused here: only those that show must be read.
+// nullopt for anything else (no BMP, 64-bit pixels, JPEG or PNG inside, odd
+// or overflowing sizes, pixels beyond the file). headers holds the first
+// count bytes of the file.
 std::optional<BmpRows> ReadBmpRows(const std::uint8_t* headers, std::size_t count,
                                    std::uint64_t fileSize);
 

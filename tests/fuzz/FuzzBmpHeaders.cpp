@@ -1,7 +1,7 @@
 // Random bytes as the start of a BMP file, with a file size taken from the
 // first bytes: the row layout and the size claim must never read outside
-// the headers, a layout must lie in the file it was given, and drawing the
-// rows the bytes hold must end without reading outside them.
+// the headers, a layout's pixels must begin in the file it was given, and
+// drawing the rows the bytes hold must end without reading outside them.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const BmpClaim claim = WeighBmpClaim(data, size, fileSize);
     const std::optional<BmpRows> rows = ReadBmpRows(data, size, fileSize);
     if (rows) {
-        // The table lies between the headers and the pixels, which begin in the file.
+        // The pixels begin in the file; the table has no more colors than
+        // a depth of 8 bits.
         if (rows->width <= 0 || rows->height <= 0 || rows->pixelOffset >= fileSize ||
-            rows->colorTableOffset + std::uint64_t{rows->colorEntryBytes} * rows->colorCount >
-                rows->pixelOffset) {
+            rows->colorCount > 256) {
             __builtin_trap();
         }
         // Whatever the rows hold, drawing them ends: the input is the file.

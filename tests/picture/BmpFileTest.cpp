@@ -97,6 +97,13 @@ TEST(BmpFile, PlainFilesGiveTheirRowLayout) {
          12,
          256},
         {"OS/2 2.x header", {64, 10, 3, 1, 24, 0, 0, 78}, 1000, PixelLayout::Bgr24, 3, true, 32, 0},
+        // As the platform reads them: planes passed over, the depth's colors
+        // at most, the pixels where the file header puts them.
+        {"two planes", {40, 10, 3, 2}, 1000, PixelLayout::Bgr24, 3, true, 32, 0},
+        {"more colors than the depth has", {40, 8, 1, 1, 1, 0, 3, 66}, 1000,
+         PixelLayout::Indexed1, 1, true, 4, 2},
+        {"pixels inside the color table", {40, 8, 1, 1, 8, 0, 0, 54}, 10000,
+         PixelLayout::Indexed8, 1, true, 8, 256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +119,28 @@ TEST(BmpFile, PlainFilesGiveTheirRowLayout) {
                   14 + c.header.headerSize + (c.header.compression == 3 ? 12 : 0));
         EXPECT_EQ(rows->pixelOffset, c.header.pixelOffset);
     }
+}
+
+TEST(BmpFile, OsTwoTableEndsWhereThePixelsBegin) {
+    // OS/2 1.x: 16-bit sizes, three-byte entries, no count of colors: three
+    // entries between the header and the pixels.
+    std::string bytes(26 + 9, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put(bytes, 10, 35, 4);
+    Put(bytes, 14, 12, 4);
+    Put(bytes, 18, 4, 2);
+    Put(bytes, 20, 2, 2);
+    Put(bytes, 22, 1, 2);
+    Put(bytes, 24, 8, 2);
+    const std::optional<BmpRows> rows = Rows(bytes, 35 + 2 * 4);
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_EQ(rows->width, 4);
+    EXPECT_EQ(rows->height, 2);
+    EXPECT_EQ(rows->colorTableOffset, 26u);
+    EXPECT_EQ(rows->colorEntryBytes, 3u);
+    EXPECT_EQ(rows->colorCount, 3u);
+    EXPECT_EQ(rows->layout, PixelLayout::Indexed8);
 }
 
 TEST(BmpFile, RowsCountFromTheTopWhateverTheStoredOrder) {
@@ -135,7 +164,6 @@ TEST(BmpFile, OtherFilesAreNoPictureOurReaderKnows) {
         {"negative width", {40, -10}, 1000},
         {"no height", {40, 10, 0}, 1000},
         {"height that cannot be negated", {40, 10, INT32_MIN}, UINT64_MAX},
-        {"two planes", {40, 10, 3, 2}, 1000},
         {"unknown header size", {20}, 1000},
         {"OS/2 2.x Huffman coding", {64, 10, 3, 1, 1, 3}, 1000},
         {"64-bit", {40, 10, 3, 1, 64}, 1000},
@@ -144,8 +172,6 @@ TEST(BmpFile, OtherFilesAreNoPictureOurReaderKnows) {
         {"run-length of the wrong depth", {40, 10, 3, 1, 4, 1, 0, 118}, 10000},
         {"JPEG inside", {40, 10, 3, 1, 0, 4}, 1000},
         {"PNG inside", {40, 10, 3, 1, 0, 5}, 1000},
-        {"more colors than the depth has", {40, 8, 1, 1, 1, 0, 3, 66}, 1000},
-        {"pixels inside the color table", {40, 8, 1, 1, 8, 0, 0, 54}, 10000},
         {"pixels beyond the file", {40, 1, 1, 1, 24, 0, 0, 2000}, 1000},
         // Sizes whose product would overflow 64 bits if taken at face value.
         {"widest and tallest", {40, INT32_MAX, INT32_MAX, 1, 32}, UINT64_MAX / 2},
