@@ -119,6 +119,8 @@ bool KnownCompression(std::uint16_t compression) {
         case COMPRESSION_LZW:
         case COMPRESSION_CCITTFAX3:
         case COMPRESSION_CCITTFAX4:
+        case COMPRESSION_CCITTRLE:
+        case COMPRESSION_CCITTRLEW:
         case COMPRESSION_ADOBE_DEFLATE:
         case COMPRESSION_DEFLATE:
         case COMPRESSION_JPEG:
@@ -146,9 +148,10 @@ bool ReadPalette(TIFF* tiff, int bits, std::vector<std::uint32_t>& table) {
 // The samples of the pages the platform shows (or, where it fails on a kind,
 // the format's own rule gives): bilevel, grey of 2, 4, 8 and 16 bits in
 // either photometric sense, palettes of 1 to 8 bits, RGB of 8 and 16 bits,
-// 8-bit CMYK, contiguous or in planes, with extra samples that are not
-// premultiplied alpha; YCbCr (new-style JPEG converted by the JPEG decoder,
-// any other through libtiff's conversion).
+// 8-bit CMYK, contiguous or in planes, with extra samples passed over (8-bit
+// RGB premultiplied by its alpha: undone); 16-bit samples signed or not;
+// YCbCr (new-style JPEG converted by the JPEG decoder, any other through
+// libtiff's conversion).
 bool ReadLayout(TIFF* tiff, PageLayout& layout) {
     std::uint32_t width = 0, height = 0;
     std::uint16_t compression = 0, photometric = 0, bits = 1, samples = 1, planar = 1;
@@ -168,7 +171,12 @@ bool ReadLayout(TIFF* tiff, PageLayout& layout) {
     TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
     if (photometric == PHOTOMETRIC_SEPARATED) TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inkSet);
     if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) return false;
-    if (!KnownCompression(compression) || sampleFormat != SAMPLEFORMAT_UINT) return false;
+    // The platform takes signed 16-bit samples by the high byte of their
+    // bits, as unsigned ones.
+    if (!KnownCompression(compression) ||
+        !(sampleFormat == SAMPLEFORMAT_UINT || (sampleFormat == SAMPLEFORMAT_INT && bits == 16))) {
+        return false;
+    }
     // Only the codings with a predictor know the tag; libtiff undoes the
     // horizontal one on whole bytes.
     if (compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE ||
@@ -179,18 +187,21 @@ bool ReadLayout(TIFF* tiff, PageLayout& layout) {
         !(predictor == PREDICTOR_HORIZONTAL && (bits == 8 || bits == 16))) {
         return false;
     }
-    // Premultiplied alpha would have to be undone; other extra samples are
-    // passed over.
-    for (std::uint16_t i = 0; i < extraCount && extraTypes != nullptr; ++i) {
-        if (extraTypes[i] == EXTRASAMPLE_ASSOCALPHA) return false;
-    }
+    // Premultiplied alpha is undone where it follows 8-bit RGB; other extra
+    // samples are passed over.
     const int colorSamples = samples - extraCount;
     TiffSamples& s = layout.samples;
+    for (std::uint16_t i = 0; i < extraCount && extraTypes != nullptr; ++i) {
+        if (extraTypes[i] != EXTRASAMPLE_ASSOCALPHA) continue;
+        if (i != 0 || photometric != PHOTOMETRIC_RGB || bits != 8) return false;
+        s.premultiplied = true;
+    }
     s.bits = bits;
     s.planar = planar == PLANARCONFIG_SEPARATE && samples > 1;
     s.perPixel = s.planar ? 1 : samples;
     const bool wholeBytes = bits == 8 || bits == 16;
-    const bool fax = compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4;
+    const bool fax = compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4 ||
+                     compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW;
     const bool jpeg = compression == COMPRESSION_JPEG || compression == COMPRESSION_OJPEG;
     if (jpeg && bits != 8) return false;
 
@@ -285,7 +296,7 @@ FastPathResult DrawStrips(ByteSource& source, TIFF* tiff, const PageLayout& layo
     if (rowSize <= 0) return FastPathResult::Failed;
     if (!WithinBlockCap(static_cast<std::uint64_t>(rowSize))) return FastPathResult::Refused;
     const TiffSamples& s = layout.samples;
-    const int planeCount = s.planar ? s.Channels() : 1;
+    const int planeCount = s.Planes();
     std::vector<PlaneRows> planes;
     for (int p = 0; p < planeCount; ++p) {
         TIFF* reader = tiff;
@@ -326,7 +337,7 @@ FastPathResult DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& dr
     if (rowSize <= 0 || tileSize <= 0) return FastPathResult::Failed;
     if (!WithinBlockCap(static_cast<std::uint64_t>(tileSize))) return FastPathResult::Refused;
     const TiffSamples& s = layout.samples;
-    const int planeCount = s.planar ? s.Channels() : 1;
+    const int planeCount = s.Planes();
     std::vector<std::vector<std::uint8_t>> tiles(
         static_cast<std::size_t>(planeCount),
         std::vector<std::uint8_t>(static_cast<std::size_t>(tileSize)));

@@ -1,5 +1,6 @@
 #include "codecs/TiffSamples.h"
 
+#include <algorithm>
 #include <cstring>
 
 int TiffSamples::Channels() const {
@@ -14,8 +15,11 @@ int TiffSamples::Channels() const {
     return 1;
 }
 
+int TiffSamples::Planes() const { return planar ? Channels() + (premultiplied ? 1 : 0) : 1; }
+
 bool TiffSamples::PassesThrough() const {
-    return !planar && bits <= 8 && perPixel == Channels() && color != TiffColor::Cmyk;
+    return !planar && bits <= 8 && perPixel == Channels() && color != TiffColor::Cmyk &&
+           !premultiplied;
 }
 
 std::vector<std::uint32_t> GreyTable(int bits, bool whiteIsZero) {
@@ -43,6 +47,14 @@ std::uint8_t SampleAt(const TiffSamples& s, const std::vector<const std::uint8_t
     return row[index];
 }
 
+// A color premultiplied by alpha (1..255), divided by it as the platform
+// divides it: times 255 / alpha in 16.16 fixed point, the factor and the
+// product each cut to an integer; at most 255.
+std::uint8_t Unpremultiplied(std::uint8_t value, unsigned alpha) {
+    const std::uint32_t factor = (std::uint32_t{255} << 16) / alpha;
+    return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, value * factor >> 16));
+}
+
 }  // namespace
 
 const std::uint8_t* CanvasPixels(const TiffSamples& s,
@@ -56,7 +68,11 @@ const std::uint8_t* CanvasPixels(const TiffSamples& s,
         if (s.color == TiffColor::Grey) {
             *to++ = SampleAt(s, planes, i, 0);
         } else if (s.color == TiffColor::Rgb) {
-            for (int c = 0; c < 3; ++c) *to++ = SampleAt(s, planes, i, c);
+            const unsigned alpha = s.premultiplied ? SampleAt(s, planes, i, 3) : 0;
+            for (int c = 0; c < 3; ++c) {
+                const std::uint8_t value = SampleAt(s, planes, i, c);
+                *to++ = alpha == 0 ? value : Unpremultiplied(value, alpha);
+            }
         } else {
             const unsigned white = 255u - SampleAt(s, planes, i, 3);
             for (int c = 0; c < 3; ++c) {

@@ -3,9 +3,12 @@
 // the platform's TIFF decoder shows them: a 16-bit sample by its high byte, a
 // palette color by the high bytes of its 16-bit entries, grey of fewer than 8
 // bits spread evenly over 0..255 (inverted for min-is-white), extra samples
-// (alpha or unspecified) passed over, CMYK as (255 - C) * (255 - K) / 255 for
-// red (likewise M and Y), the orientation tag not applied (the stored first
-// row on top). Pure code, free of libtiff.
+// (alpha or unspecified) passed over, 8-bit RGB premultiplied by its alpha
+// A divided by it as the platform divides (C times 255 / A in 16.16 fixed
+// point, each step cut to an integer, at most 255; as stored where A is 0),
+// CMYK as (255 - C) * (255 - K) / 255 for red (likewise M and Y), the
+// orientation tag not applied (the stored first row on top). Pure code, free
+// of libtiff.
 
 #include <cstdint>
 #include <vector>
@@ -20,6 +23,7 @@ struct TiffSamples {
     int perPixel = 3;  // samples a pixel in one plane's row: all of them when
                        // contiguous, 1 when each channel has its own plane
     bool planar = false;
+    bool premultiplied = false;  // RGB followed by the alpha it is multiplied by
     // Rows of 8-bit samples that the canvas takes as stored (no channel to
     // pick, no sample to narrow or convert) pass straight through.
     PixelLayout drawn = PixelLayout::Rgb24;
@@ -27,6 +31,9 @@ struct TiffSamples {
 
     // Channels that show: 1 (grey, palette), 3 (RGB) or 4 (CMYK).
     int Channels() const;
+    // The planes a row is read from: one for contiguous samples, else one a
+    // channel (and the alpha that premultiplied them).
+    int Planes() const;
     bool PassesThrough() const;
 };
 

@@ -3,6 +3,7 @@
 #include <spng.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -69,6 +70,19 @@ std::vector<PictureVariant> Tiff(int w, int h) {
         for (int c = 0; c < 3; ++c) rgb = rgb << 8 | (255u - cmyk.At(x, y, c)) * white / 255;
         return rgb;
     };
+    const Raster bilevel = PatternRaster(w, h, 1, 1);
+    // Colors divided by their alpha in 16.16 fixed point (a color 50 under
+    // alpha 150 gives 84, not 85), at most 255; as stored where the alpha
+    // is 0.
+    const Color unpremultiplied = [rgba](int x, int y) {
+        const unsigned a = rgba.At(x, y, 3);
+        std::uint32_t rgb = 0;
+        for (int c = 0; c < 3; ++c) {
+            const unsigned v = rgba.At(x, y, c);
+            rgb = rgb << 8 | (a == 0 ? v : std::min(255u, v * ((255u << 16) / a) >> 16));
+        }
+        return rgb;
+    };
     const Kind kinds[] = {
         {"turned upside down: stored order", rgb,
          with([](TiffOptions& o) { o.orientation = ORIENTATION_BOTRIGHT; }), RgbOf(rgb),
@@ -85,6 +99,21 @@ std::vector<PictureVariant> Tiff(int w, int h) {
          RgbOf(rgb), PlatformVerdict::Fails},
         {"RGB with alpha: stored colors", rgba, with([](TiffOptions& o) { o.extraSample = true; }),
          RgbOf(rgba), PlatformVerdict::Shows},
+        {"RGB premultiplied by alpha", rgba, with([](TiffOptions& o) {
+             o.extraSample = true;
+             o.premultiplied = true;
+         }),
+         unpremultiplied, PlatformVerdict::Shows},
+        {"16-bit signed grey", grey16, with([](TiffOptions& o) {
+             o.photometric = PHOTOMETRIC_MINISBLACK;
+             o.signedSamples = true;
+         }),
+         HighBytes(grey16), PlatformVerdict::Shows},
+        {"bilevel, CCITT run lengths", bilevel, with([](TiffOptions& o) {
+             o.photometric = PHOTOMETRIC_MINISWHITE;
+             o.compression = COMPRESSION_CCITTRLE;
+         }),
+         WhiteIsZero(bilevel), PlatformVerdict::Shows},
         {"Deflate", rgb, with([](TiffOptions& o) { o.compression = COMPRESSION_ADOBE_DEFLATE; }),
          RgbOf(rgb), PlatformVerdict::Shows},
         {"Deflate, predictor", rgb, with([](TiffOptions& o) {

@@ -103,12 +103,14 @@ void WriteTiffPage(TIFF* tiff, const Raster& raster, const TiffOptions& options)
     }
     if (options.photometric == PHOTOMETRIC_SEPARATED)
         TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+    if (options.signedSamples) TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_INT);
     // YCbCr stored as such: one luma and two chroma samples a pixel.
     if (options.photometric == PHOTOMETRIC_YCBCR && options.compression != COMPRESSION_JPEG) {
         TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, 1, 1);
     }
     if (options.extraSample) {
-        const std::uint16_t kind = EXTRASAMPLE_UNASSALPHA;
+        const std::uint16_t kind =
+            options.premultiplied ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
         TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &kind);
     }
     if (!options.palette.empty()) {

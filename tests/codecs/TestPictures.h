@@ -49,6 +49,8 @@ struct TiffOptions {
     int orientation = 1;
     bool separatePlanes = false;
     bool extraSample = false;            // a fourth, alpha sample (channels 4)
+    bool premultiplied = false;          // that alpha premultiplied the colors
+    bool signedSamples = false;          // SampleFormat 2
     bool secondPage = false;             // a second page of another pattern follows
     std::vector<std::uint32_t> palette;  // PHOTOMETRIC_PALETTE
 };
