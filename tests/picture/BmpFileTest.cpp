@@ -40,6 +40,21 @@ std::string Headers(const Header& h) {
     return bytes;
 }
 
+// The file header and an OS/2 1.x header (16-bit sizes), in size bytes.
+std::string CoreHeaders(std::size_t size, std::uint32_t width, std::uint32_t height,
+                        std::uint32_t bitCount, std::uint32_t pixelOffset = 0) {
+    std::string bytes(size, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put(bytes, 10, pixelOffset, 4);
+    Put(bytes, 14, 12, 4);
+    Put(bytes, 18, width, 2);
+    Put(bytes, 20, height, 2);
+    Put(bytes, 22, 1, 2);
+    Put(bytes, 24, bitCount, 2);
+    return bytes;
+}
+
 std::optional<BmpRows> Rows(const std::string& bytes, std::uint64_t fileSize) {
     return ReadBmpRows(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), fileSize);
 }
@@ -124,15 +139,7 @@ TEST(BmpFile, PlainFilesGiveTheirRowLayout) {
 TEST(BmpFile, OsTwoTableEndsWhereThePixelsBegin) {
     // OS/2 1.x: 16-bit sizes, three-byte entries, no count of colors: three
     // entries between the header and the pixels.
-    std::string bytes(26 + 9, '\0');
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    Put(bytes, 10, 35, 4);
-    Put(bytes, 14, 12, 4);
-    Put(bytes, 18, 4, 2);
-    Put(bytes, 20, 2, 2);
-    Put(bytes, 22, 1, 2);
-    Put(bytes, 24, 8, 2);
+    const std::string bytes = CoreHeaders(26 + 9, 4, 2, 8, 35);
     const std::optional<BmpRows> rows = Rows(bytes, 35 + 2 * 4);
     ASSERT_TRUE(rows.has_value());
     EXPECT_EQ(rows->width, 4);
@@ -259,14 +266,7 @@ TEST(BmpClaim, RowsTheFileCannotHoldByFarAreRefused) {
 }
 
 TEST(BmpClaim, CoreHeaderSizesAre16Bits) {
-    std::string bytes(14 + 12, '\0');
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    Put(bytes, 14, 12, 4);
-    Put(bytes, 18, 0xFFFF, 2);
-    Put(bytes, 20, 0xFFFF, 2);
-    Put(bytes, 22, 1, 2);
-    Put(bytes, 24, 24, 2);
+    std::string bytes = CoreHeaders(14 + 12, 0xFFFF, 0xFFFF, 24);
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     EXPECT_EQ(WeighBmpClaim(data, bytes.size(), bytes.size()), BmpClaim::FarTooLarge);
     Put(bytes, 18, 10, 2);
