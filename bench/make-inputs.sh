@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # make-inputs.sh FOLDER
 # Makes the benchmark's pages in FOLDER: an A4 page (text-like strokes and a
-# photo-like block) at 300 dpi in six formats (and a tiled TIFF, a progressive
-# JPEG and an interlaced PNG) and at 600 dpi in two. Files that are already
-# there are kept, so repeated runs start at once.
+# photo-like block) at 300 dpi in six formats (and a tiled, a JPEG, a Deflate
+# and a palette TIFF, a progressive JPEG and an interlaced PNG) and at 600 dpi
+# in two. Files that are already there are kept, so repeated runs start at
+# once.
 set -euo pipefail
 out=$1
 mkdir -p "$out"
@@ -84,3 +85,9 @@ make a4-300-tiles.tif TIFF -type TrueColor -compress LZW -define tiff:tile-geome
 # The 300-dpi page as a progressive JPEG and as an interlaced (Adam7) PNG.
 make a4-300-progressive.jpg JPEG -quality 90 -interlace Plane
 make a4-300-interlaced.png PNG24 -interlace PNG
+# The TIFF kinds scanners and fax software write that our own code took over
+# from the platform: JPEG inside (which the platform under Wine cannot read),
+# Deflate, and a 256-colour palette.
+make a4-300-jpeg.tif TIFF -type TrueColor -compress JPEG -quality 90
+make a4-300-deflate.tif TIFF -type TrueColor -compress Zip
+make a4-300-palette.tif TIFF -type Palette -colors 256 -compress LZW

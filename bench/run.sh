@@ -44,7 +44,8 @@ if [ -n "$before" ]; then
     cp "$before" "$work/before/Thumbrix.exe"
 fi
 inputs=(${INPUTS-a4-300-lzw.tif a4-300-g4.tif a4-300.png a4-300.jpg a4-300.bmp a4-300.gif a4-300-tiles.tif
-    a4-600-lzw.tif a4-600.png a4-300-progressive.jpg a4-300-interlaced.png})
+    a4-600-lzw.tif a4-600.png a4-300-progressive.jpg a4-300-interlaced.png
+    a4-300-jpeg.tif a4-300-deflate.tif a4-300-palette.tif})
 # Documents: Thumbrix beside the empty program and vipsthumbnail (its PDF
 # loader is poppler's here; it reads no XPS), the others need Ghostscript.
 documents=(${DOCUMENTS-a4-text.pdf a4-vector.pdf a4-scan.pdf a4-page.xps})
@@ -135,8 +136,10 @@ for input in "${inputs[@]}"; do
     for ((round = 0; round < runs; round++)); do
         for program in "${programs[@]}"; do measure "$program" "$input"; done
     done
+    # The platform cannot decode every page (JPEG inside a TIFF): its size
+    # is then unknown to the table.
     read -r width height depth < <("$wine" "$bin/BenchDecode.exe" \
-        "$(windows_path "$work/inputs/$input")" /INFO | tr -d '\r')
+        "$(windows_path "$work/inputs/$input")" /INFO | tr -d '\r') || width=? height=? depth=?
     echo "$width $height $depth" >"$work/samples/info-$input"
 done
 
@@ -214,7 +217,8 @@ cells() {
     echo "|---|--:|--:|--:|--:|--:|--:|--:|--:|"
     for input in "${inputs[@]}"; do
         read -r width height depth <"$work/samples/info-$input"
-        page=$(awk -v w="$width" -v h="$height" -v d="$depth" 'BEGIN { printf "%.0f", w * h * d / 8 / 1048576 }')
+        page=–
+        [ "$width" != "?" ] && page=$(awk -v w="$width" -v h="$height" -v d="$depth" 'BEGIN { printf "%.0f", w * h * d / 8 / 1048576 }')
         thumbrix_kb=$(median 3 thumbrix "$input")
         decode_kb=$(median 3 decode "$input")
         extra=–

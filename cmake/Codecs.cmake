@@ -2,8 +2,9 @@
 #   codecs::zlib  zlib (zlib.h)
 #   codecs::png   libspng, the PNG decoder (spng.h); brings codecs::zlib
 #   codecs::jpeg  libjpeg-turbo with the libjpeg 6b API (jpeglib.h)
-#   codecs::tiff  libtiff (tiffio.h); the MinGW builds have only the codecs none,
-#                 PackBits, LZW and CCITT G3/G4
+#   codecs::tiff  libtiff (tiffio.h); the MinGW builds have the codecs none,
+#                 PackBits, LZW, CCITT G3/G4, Deflate, JPEG and old-style JPEG;
+#                 brings codecs::jpeg and codecs::zlib
 #   codecs::gif   giflib (gif_lib.h)
 # MinGW builds link the static libraries that tools/build-codecs.sh builds from
 # Debian's source packages into THUMBRIX_CODECS_DIR, and put their licences in
@@ -34,6 +35,8 @@ if(WIN32 AND NOT MSVC)
     set_target_properties(codecs::png PROPERTIES
         INTERFACE_COMPILE_DEFINITIONS SPNG_STATIC
         INTERFACE_LINK_LIBRARIES codecs::zlib)
+    set_target_properties(codecs::tiff PROPERTIES
+        INTERFACE_LINK_LIBRARIES "codecs::jpeg;codecs::zlib")
 
     # Their licences ship beside the program (thumbrix_codec_notices: bin/THIRD-PARTY-NOTICES.txt).
     if(NOT EXISTS ${THUMBRIX_CODECS_DIR}/THIRD-PARTY-NOTICES.txt)

@@ -15,7 +15,9 @@ enum class FastPathResult {
     Failed,    // an error inside the decoder; the canvas may be drawn in part
     // A damaged picture, not to be tried elsewhere: its rows down to the
     // last that shows are more than its data can hold or more work than a
-    // page needs (see DecodeBudget.h). The page fails as damaged.
+    // page needs (see picture/DecodeBudget.h), or one that has no colors at
+    // all (a GIF without a color table), which the platform's decoder
+    // refuses or crashes on. The page fails as damaged.
     Refused,
 };
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "codecs/DecodeBudget.h"
+#include "picture/DecodeBudget.h"
 #include "codecs/FastPath.h"
 
 namespace {
@@ -63,16 +63,17 @@ FastPathResult DrawGif(ByteSource& source, Canvas& canvas, const PlacePicture& p
     GifFileType* gif = file.get();
     if (!ReadFirstImageDescriptor(gif)) return FastPathResult::Failed;
 
-    // Only a first image that covers the whole logical screen is its own
-    // picture; one placed on a part of the screen is left to the platform.
+    // The picture is the first image at its own size, wherever it lies on
+    // the logical screen: the platform shows it so, without the screen's
+    // background around it.
     const GifImageDesc& image = gif->Image;
-    if (image.Left != 0 || image.Top != 0 || image.Width != gif->SWidth ||
-        image.Height != gif->SHeight || image.Width <= 0 || image.Height <= 0) {
-        return FastPathResult::Declined;
-    }
+    if (image.Width <= 0 || image.Height <= 0) return FastPathResult::Failed;
+    // A GIF without any color table leaves its colors to the decoder; the
+    // platform's own refuses such a file (or crashes on it), and so do we,
+    // without handing it on.
     const ColorMapObject* colors = image.ColorMap != nullptr ? image.ColorMap : gif->SColorMap;
     if (colors == nullptr || colors->Colors == nullptr || colors->ColorCount <= 0) {
-        return FastPathResult::Declined;
+        return FastPathResult::Refused;
     }
     std::vector<std::uint32_t> table;
     for (int i = 0; i < colors->ColorCount && i < 256; ++i) {

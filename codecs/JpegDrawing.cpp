@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "codecs/DecodeBudget.h"
+#include "picture/DecodeBudget.h"
 #include "codecs/FastPath.h"
 #include "codecs/JpegErrors.h"
 

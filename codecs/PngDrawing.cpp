@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "codecs/DecodeBudget.h"
+#include "picture/DecodeBudget.h"
 #include "codecs/FastPath.h"
 #include "codecs/PngImageData.h"
 #include "codecs/PngRowPipeline.h"

@@ -1,15 +1,18 @@
 // TIFF through libtiff: the first page, only the strips or tiles that hold
-// rows (and columns) that show, each decoded down to its last row that shows.
+// rows (and columns) that show, each decoded down to its last row that shows,
+// its samples shown as TiffSamples.h says.
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <memory>
 #include <vector>
 
-#include "codecs/DecodeBudget.h"
+#include "picture/DecodeBudget.h"
 #include "codecs/FastPath.h"
+#include "codecs/TiffSamples.h"
 
 namespace {
 
@@ -69,29 +72,92 @@ struct OptionsFreer {
     void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
 };
 
+// One reader of the file: its own position, its own decoder state.
+struct OpenedTiff {
+    explicit OpenedTiff(ByteSource& source) : client{&source} {}
+    TiffClient client;
+    std::unique_ptr<TIFF, TiffCloser> tiff;
+};
+
+std::unique_ptr<OpenedTiff> OpenTiff(ByteSource& source) {
+    auto opened = std::make_unique<OpenedTiff>(source);
+    const std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
+    if (!options) return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, &opened->client);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, &opened->client);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxTiffAllocation);
+    // "m": read through the source, never map the file.
+    opened->tiff.reset(TIFFClientOpenExt("picture", "rm", &opened->client, ReadProc, WriteProc,
+                                         SeekProc, CloseProc, SizeProc, MapProc, UnmapProc,
+                                         options.get()));
+    if (!opened->tiff || opened->client.failed) return nullptr;
+    return opened;
+}
+
+// How the page's rows come: decoded as stored and converted by us, or, for
+// YCbCr that is not new-style JPEG (old-style JPEG above all), through
+// libtiff's own conversion to RGB, a strip or a row of tiles at a time.
+enum class Route { Samples, ConvertedBands };
+
 struct PageLayout {
     int width = 0;
     int height = 0;
-    PixelLayout format = PixelLayout::Rgb24;
-    std::vector<std::uint32_t> table;
+    TiffSamples samples;
+    Route route = Route::Samples;
     bool compressed = true;
 };
 
 // Our own row and tile buffers are capped as libtiff caps its blocks.
 // Admission has weighed the page's tags already; this holds where libtiff
 // reads them otherwise.
-bool WithinBlockCap(tmsize_t bytes) {
-    return static_cast<std::uint64_t>(bytes) <= kMaxBlockBytes;
+bool WithinBlockCap(std::uint64_t bytes) { return bytes <= kMaxBlockBytes; }
+
+bool KnownCompression(std::uint16_t compression) {
+    switch (compression) {
+        case COMPRESSION_NONE:
+        case COMPRESSION_PACKBITS:
+        case COMPRESSION_LZW:
+        case COMPRESSION_CCITTFAX3:
+        case COMPRESSION_CCITTFAX4:
+        case COMPRESSION_CCITTRLE:
+        case COMPRESSION_CCITTRLEW:
+        case COMPRESSION_ADOBE_DEFLATE:
+        case COMPRESSION_DEFLATE:
+        case COMPRESSION_JPEG:
+        case COMPRESSION_OJPEG:
+            return true;
+        default:
+            return false;
+    }
 }
 
-// The pages the platform shows as their samples say: bilevel in either
-// photometric sense, 8-bit grey, 8-bit RGB in one plane; upright, with no
-// extra samples, coded as none, PackBits, LZW or CCITT G3/G4.
+// The table of a palette page: the high byte of each 16-bit entry.
+bool ReadPalette(TIFF* tiff, int bits, std::vector<std::uint32_t>& table) {
+    std::uint16_t* red = nullptr;
+    std::uint16_t* green = nullptr;
+    std::uint16_t* blue = nullptr;
+    if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue)) return false;
+    table.resize(std::size_t{1} << bits);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = (std::uint32_t{red[i]} >> 8 << 16) | (std::uint32_t{green[i]} >> 8 << 8) |
+                   (std::uint32_t{blue[i]} >> 8);
+    }
+    return true;
+}
+
+// The samples of the pages the platform shows (or, where it fails on a kind,
+// the format's own rule gives): bilevel, grey of 2, 4, 8 and 16 bits in
+// either photometric sense, palettes of 1 to 8 bits, RGB of 8 and 16 bits,
+// 8-bit CMYK, contiguous or in planes, with extra samples passed over (8-bit
+// RGB premultiplied by its alpha: undone); 16-bit samples signed or not;
+// YCbCr (new-style JPEG converted by the JPEG decoder, any other through
+// libtiff's conversion).
 bool ReadLayout(TIFF* tiff, PageLayout& layout) {
     std::uint32_t width = 0, height = 0;
     std::uint16_t compression = 0, photometric = 0, bits = 1, samples = 1, planar = 1;
-    std::uint16_t sampleFormat = SAMPLEFORMAT_UINT, orientation = ORIENTATION_TOPLEFT;
-    std::uint16_t predictor = PREDICTOR_NONE;
+    std::uint16_t sampleFormat = SAMPLEFORMAT_UINT, predictor = PREDICTOR_NONE;
+    std::uint16_t inkSet = INKSET_CMYK, extraCount = 0;
+    std::uint16_t* extraTypes = nullptr;
     if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) ||
         !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) ||
         !TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric)) {
@@ -102,79 +168,163 @@ bool ReadLayout(TIFF* tiff, PageLayout& layout) {
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
-    // Only the codings with a predictor know the tag.
-    if (compression == COMPRESSION_LZW) TIFFGetFieldDefaulted(tiff, TIFFTAG_PREDICTOR, &predictor);
-
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
+    if (photometric == PHOTOMETRIC_SEPARATED) TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inkSet);
     if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) return false;
-    switch (compression) {
-        case COMPRESSION_NONE:
-        case COMPRESSION_PACKBITS:
-        case COMPRESSION_LZW:
-        case COMPRESSION_CCITTFAX3:
-        case COMPRESSION_CCITTFAX4:
-            break;
-        default:
-            return false;
-    }
-    if (sampleFormat != SAMPLEFORMAT_UINT || orientation != ORIENTATION_TOPLEFT) return false;
-    if (predictor != PREDICTOR_NONE && !(predictor == PREDICTOR_HORIZONTAL && bits == 8)) {
+    // The platform takes signed 16-bit samples by the high byte of their
+    // bits, as unsigned ones.
+    if (!KnownCompression(compression) ||
+        !(sampleFormat == SAMPLEFORMAT_UINT || (sampleFormat == SAMPLEFORMAT_INT && bits == 16))) {
         return false;
     }
-    if (samples == 1 && bits == 1 &&
-        (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK)) {
-        layout.format = PixelLayout::Indexed1;
-        layout.table = photometric == PHOTOMETRIC_MINISWHITE
-                           ? std::vector<std::uint32_t>{0xFFFFFF, 0x000000}
-                           : std::vector<std::uint32_t>{0x000000, 0xFFFFFF};
-    } else if (samples == 1 && bits == 8 && photometric == PHOTOMETRIC_MINISBLACK) {
-        layout.format = PixelLayout::Grey8;
-    } else if (samples == 3 && bits == 8 && photometric == PHOTOMETRIC_RGB &&
-               planar == PLANARCONFIG_CONTIG) {
-        layout.format = PixelLayout::Rgb24;
+    // Only the codings with a predictor know the tag; libtiff undoes the
+    // horizontal one on whole bytes.
+    if (compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE ||
+        compression == COMPRESSION_DEFLATE) {
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_PREDICTOR, &predictor);
+    }
+    if (predictor != PREDICTOR_NONE &&
+        !(predictor == PREDICTOR_HORIZONTAL && (bits == 8 || bits == 16))) {
+        return false;
+    }
+    // Premultiplied alpha is undone where it follows 8-bit RGB; other extra
+    // samples are passed over.
+    const int colorSamples = samples - extraCount;
+    TiffSamples& s = layout.samples;
+    for (std::uint16_t i = 0; i < extraCount && extraTypes != nullptr; ++i) {
+        if (extraTypes[i] != EXTRASAMPLE_ASSOCALPHA) continue;
+        if (i != 0 || photometric != PHOTOMETRIC_RGB || bits != 8) return false;
+        s.premultiplied = true;
+    }
+    s.bits = bits;
+    s.planar = planar == PLANARCONFIG_SEPARATE && samples > 1;
+    s.perPixel = s.planar ? 1 : samples;
+    const bool wholeBytes = bits == 8 || bits == 16;
+    const bool fax = compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4 ||
+                     compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW;
+    const bool jpeg = compression == COMPRESSION_JPEG || compression == COMPRESSION_OJPEG;
+    if (jpeg && bits != 8) return false;
+
+    if (compression == COMPRESSION_OJPEG ||
+        (photometric == PHOTOMETRIC_YCBCR && compression != COMPRESSION_JPEG)) {
+        if (bits != 8) return false;
+        layout.route = Route::ConvertedBands;
+    } else if (photometric == PHOTOMETRIC_YCBCR) {
+        // The JPEG decoder gives RGB, at full size.
+        if (samples != 3 || s.planar ||
+            !TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB)) {
+            return false;
+        }
+        s.color = TiffColor::Rgb;
+        s.drawn = PixelLayout::Rgb24;
+    } else if (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK) {
+        const bool whiteIsZero = photometric == PHOTOMETRIC_MINISWHITE;
+        if (colorSamples != 1 ||
+            !(wholeBytes || (samples == 1 && (bits == 1 || bits == 2 || bits == 4)))) {
+            return false;
+        }
+        s.color = TiffColor::Grey;
+        if (bits == 1) {
+            s.drawn = PixelLayout::Indexed1;
+        } else if (bits == 2) {
+            s.drawn = PixelLayout::Indexed2;
+        } else if (bits == 4) {
+            s.drawn = PixelLayout::Indexed4;
+        } else {
+            s.drawn = whiteIsZero ? PixelLayout::Indexed8 : PixelLayout::Grey8;
+        }
+        if (s.drawn != PixelLayout::Grey8) s.table = GreyTable(std::min<int>(bits, 8), whiteIsZero);
+    } else if (photometric == PHOTOMETRIC_PALETTE) {
+        if (samples != 1 || !(bits == 1 || bits == 2 || bits == 4 || bits == 8) ||
+            !ReadPalette(tiff, bits, s.table)) {
+            return false;
+        }
+        s.color = TiffColor::Grey;
+        s.drawn = bits == 1   ? PixelLayout::Indexed1
+                  : bits == 2 ? PixelLayout::Indexed2
+                  : bits == 4 ? PixelLayout::Indexed4
+                              : PixelLayout::Indexed8;
+    } else if (photometric == PHOTOMETRIC_RGB) {
+        if (colorSamples != 3 || !wholeBytes) return false;
+        s.color = TiffColor::Rgb;
+        s.drawn = PixelLayout::Rgb24;
+    } else if (photometric == PHOTOMETRIC_SEPARATED) {
+        if (inkSet != INKSET_CMYK || colorSamples != 4 || bits != 8) return false;
+        s.color = TiffColor::Cmyk;
+        s.drawn = PixelLayout::Rgb24;
     } else {
         return false;
     }
     // The fax codings carry bilevel pages only.
-    if ((compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4) &&
-        layout.format != PixelLayout::Indexed1) {
-        return false;
-    }
+    if (fax && !(bits == 1 && samples == 1)) return false;
     layout.width = static_cast<int>(width);
     layout.height = static_cast<int>(height);
     layout.compressed = compression != COMPRESSION_NONE;
     return true;
 }
 
-// Strips, row by row: a coded strip can only be read from its start, so each
-// strip that holds a row that shows is decoded from its first row down to
-// the last that shows; an uncompressed one is read at the rows themselves.
-FastPathResult DrawStrips(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
+// One plane's rows read in order from one reader: a coded strip can only be
+// read from its start, so each strip that holds a row that shows is decoded
+// from its first row down to the last that shows; an uncompressed one is
+// read at the rows themselves.
+struct PlaneRows {
+    TIFF* tiff;
+    std::uint16_t sample;
+    std::vector<std::uint8_t> row;
+    std::int64_t next = -1;  // the row the decoder gives next; -1 before the first
+
+    bool ReadRow(int y, std::uint32_t rowsPerStrip, bool compressed) {
+        const std::int64_t stripStart = y / rowsPerStrip * std::int64_t{rowsPerStrip};
+        if (!compressed || next < stripStart || next > y) next = compressed ? stripStart : y;
+        for (; next <= y; ++next) {
+            if (TIFFReadScanline(tiff, row.data(), static_cast<std::uint32_t>(next), sample) < 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// Strips, row by row. Samples in planes are read through a reader of their
+// own for each plane, so that each plane's strips are decoded once, in order.
+FastPathResult DrawStrips(ByteSource& source, TIFF* tiff, const PageLayout& layout,
+                          SampledCanvas& drawing, std::vector<std::unique_ptr<OpenedTiff>>& more) {
     std::uint32_t rowsPerStrip = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     if (rowsPerStrip == 0) return FastPathResult::Failed;
     const tmsize_t rowSize = TIFFScanlineSize(tiff);
     if (rowSize <= 0) return FastPathResult::Failed;
-    if (!WithinBlockCap(rowSize)) return FastPathResult::Refused;
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(rowSize));
-    std::int64_t next = -1;  // the row the decoder gives next; -1 before the first
+    if (!WithinBlockCap(static_cast<std::uint64_t>(rowSize))) return FastPathResult::Refused;
+    const TiffSamples& s = layout.samples;
+    const int planeCount = s.Planes();
+    std::vector<PlaneRows> planes;
+    for (int p = 0; p < planeCount; ++p) {
+        TIFF* reader = tiff;
+        if (p > 0) {
+            more.push_back(OpenTiff(source));
+            if (!more.back()) return FastPathResult::Failed;
+            reader = more.back()->tiff.get();
+        }
+        planes.push_back({reader, static_cast<std::uint16_t>(p),
+                          std::vector<std::uint8_t>(static_cast<std::size_t>(rowSize))});
+    }
+    std::vector<const std::uint8_t*> rows(planes.size());
+    std::vector<std::uint8_t> converted;
     for (const int y : drawing.Rows()) {
-        const std::int64_t stripStart = y / rowsPerStrip * std::int64_t{rowsPerStrip};
-        if (!layout.compressed || next < stripStart || next > y) next = stripStart;
-        if (!layout.compressed) next = y;
-        for (; next <= y; ++next) {
-            if (TIFFReadScanline(tiff, row.data(), static_cast<std::uint32_t>(next), 0) < 0) {
+        for (std::size_t p = 0; p < planes.size(); ++p) {
+            if (!planes[p].ReadRow(y, rowsPerStrip, layout.compressed)) {
                 return FastPathResult::Failed;
             }
+            rows[p] = planes[p].row.data();
         }
-        drawing.DrawRow(y, row.data(), layout.format, layout.table);
+        drawing.DrawRow(y, CanvasPixels(s, rows, layout.width, converted), s.drawn, s.table);
     }
     return FastPathResult::Drawn;
 }
 
 // Tiles, one at a time: each tile that holds a row and a column that show,
-// decoded down to the last of its rows that shows. A page is refused once
-// its tiles come to more pixels than a page needs.
+// decoded down to the last of its rows that shows (in each plane). A page is
+// refused once its tiles come to more pixels than a page needs.
 FastPathResult DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
     std::uint32_t tileWidth = 0, tileHeight = 0;
     if (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) ||
@@ -185,8 +335,14 @@ FastPathResult DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& dr
     const tmsize_t rowSize = TIFFTileRowSize(tiff);
     const tmsize_t tileSize = TIFFTileSize(tiff);
     if (rowSize <= 0 || tileSize <= 0) return FastPathResult::Failed;
-    if (!WithinBlockCap(tileSize)) return FastPathResult::Refused;
-    std::vector<std::uint8_t> tile(static_cast<std::size_t>(tileSize));
+    if (!WithinBlockCap(static_cast<std::uint64_t>(tileSize))) return FastPathResult::Refused;
+    const TiffSamples& s = layout.samples;
+    const int planeCount = s.Planes();
+    std::vector<std::vector<std::uint8_t>> tiles(
+        static_cast<std::size_t>(planeCount),
+        std::vector<std::uint8_t>(static_cast<std::size_t>(tileSize)));
+    std::vector<const std::uint8_t*> rowsOfPlanes(tiles.size());
+    std::vector<std::uint8_t> converted;
 
     const std::vector<int>& rows = drawing.Rows();
     const std::vector<int>& columns = drawing.Columns();
@@ -203,22 +359,87 @@ FastPathResult DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& dr
         std::size_t c = 0;
         while (c < columns.size()) {
             const std::uint32_t left = columns[c] / tileWidth * tileWidth;
-            decodedPixels +=
-                std::uint64_t{tileWidth} * static_cast<std::uint64_t>(needed / rowSize);
+            decodedPixels += std::uint64_t{tileWidth} * static_cast<std::uint64_t>(planeCount) *
+                             static_cast<std::uint64_t>(needed / rowSize);
             if (decodedPixels > kMaxDecodedPixels) return FastPathResult::Refused;
-            const ttile_t index = TIFFComputeTile(tiff, left, top, 0, 0);
-            if (TIFFReadEncodedTile(tiff, index, tile.data(), needed) != needed) {
-                return FastPathResult::Failed;
+            for (int p = 0; p < planeCount; ++p) {
+                const ttile_t index =
+                    TIFFComputeTile(tiff, left, top, 0, static_cast<std::uint16_t>(p));
+                if (TIFFReadEncodedTile(tiff, index, tiles[static_cast<std::size_t>(p)].data(),
+                                        needed) != needed) {
+                    return FastPathResult::Failed;
+                }
             }
             const int right = static_cast<int>(std::min<std::uint64_t>(
                 std::uint64_t{left} + tileWidth, static_cast<std::uint64_t>(layout.width)));
             for (std::size_t r = bandFirst; r < bandEnd; ++r) {
-                drawing.DrawRow(rows[r], tile.data() + (rows[r] - top) * rowSize, layout.format,
-                                layout.table, static_cast<int>(left), right);
+                for (std::size_t p = 0; p < tiles.size(); ++p) {
+                    rowsOfPlanes[p] = tiles[p].data() + (rows[r] - top) * rowSize;
+                }
+                const std::uint8_t* pixels =
+                    CanvasPixels(s, rowsOfPlanes, right - static_cast<int>(left), converted);
+                drawing.DrawRow(rows[r], pixels, s.drawn, s.table, static_cast<int>(left), right);
             }
             while (c < columns.size() && columns[c] < right) ++c;
         }
         bandFirst = bandEnd;
+    }
+    return FastPathResult::Drawn;
+}
+
+struct RgbaImageEnder {
+    void operator()(TIFFRGBAImage* image) const { TIFFRGBAImageEnd(image); }
+};
+
+// Bands of whole rows through libtiff's conversion to RGB (YCbCr by the
+// coefficients and reference levels its tags give, subsampled chroma
+// repeated over its block), as a strip or a row of tiles is stored: each
+// band that holds a row that shows, from its first row down to the last
+// that shows. libtiff gives each pixel as red, green, blue and alpha bytes.
+FastPathResult DrawConvertedBands(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(tiff, message)) return FastPathResult::Declined;
+    std::uint32_t bandHeight = 0;
+    const bool tiled = TIFFIsTiled(tiff) != 0;
+    if (tiled ? !TIFFGetField(tiff, TIFFTAG_TILELENGTH, &bandHeight)
+              : !TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &bandHeight)) {
+        return FastPathResult::Failed;
+    }
+    if (bandHeight == 0) return FastPathResult::Failed;
+    const std::uint64_t tallest =
+        std::min<std::uint64_t>(bandHeight, static_cast<std::uint64_t>(layout.height));
+    // A band as large as a block may be, or the page is left to the platform.
+    if (!WithinBlockCap(4 * tallest * static_cast<std::uint64_t>(layout.width))) {
+        return FastPathResult::Declined;
+    }
+    TIFFRGBAImage image{};
+    if (!TIFFRGBAImageBegin(&image, tiff, 0, message)) return FastPathResult::Failed;
+    const std::unique_ptr<TIFFRGBAImage, RgbaImageEnder> ender(&image);
+    // The stored first row on top, as everywhere else.
+    image.orientation = ORIENTATION_TOPLEFT;
+    image.req_orientation = ORIENTATION_TOPLEFT;
+
+    const auto width = static_cast<std::size_t>(layout.width);
+    std::vector<std::uint32_t> band;
+    const std::vector<int>& rows = drawing.Rows();
+    std::size_t first = 0;
+    while (first < rows.size()) {
+        const std::uint32_t top = rows[first] / bandHeight * bandHeight;
+        std::size_t end = first;
+        while (end < rows.size() && static_cast<std::uint32_t>(rows[end]) < top + bandHeight) ++end;
+        const std::uint32_t count = static_cast<std::uint32_t>(rows[end - 1]) - top + 1;
+        band.assign(width * count, 0);
+        image.row_offset = static_cast<int>(top);
+        image.col_offset = 0;
+        if (!TIFFRGBAImageGet(&image, band.data(), image.width, count)) {
+            return FastPathResult::Failed;
+        }
+        for (std::size_t r = first; r < end; ++r) {
+            const auto* pixels =
+                reinterpret_cast<const std::uint8_t*>(band.data() + (rows[r] - top) * width);
+            drawing.DrawRow(rows[r], pixels, PixelLayout::Rgba32, {});
+        }
+        first = end;
     }
     return FastPathResult::Drawn;
 }
@@ -231,24 +452,24 @@ FastPathResult DrawTiff(ByteSource& source, Canvas& canvas, const PlacePicture& 
     TIFFSetErrorHandler(nullptr);
     TIFFSetWarningHandler(nullptr);
 
-    TiffClient client{&source};
-    const std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
-    if (!options) return FastPathResult::Failed;
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, &client);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, &client);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxTiffAllocation);
-    // "m": read through the source, never map the file.
-    const std::unique_ptr<TIFF, TiffCloser> tiff(
-        TIFFClientOpenExt("picture", "rm", &client, ReadProc, WriteProc, SeekProc, CloseProc,
-                          SizeProc, MapProc, UnmapProc, options.get()));
-    if (!tiff || client.failed) return FastPathResult::Failed;
+    const std::unique_ptr<OpenedTiff> opened = OpenTiff(source);
+    if (!opened) return FastPathResult::Failed;
+    TIFF* tiff = opened->tiff.get();
 
     PageLayout layout;
-    if (!ReadLayout(tiff.get(), layout)) return FastPathResult::Declined;
-    const bool tiled = TIFFIsTiled(tiff.get()) != 0;
+    if (!ReadLayout(tiff, layout)) return FastPathResult::Declined;
     SampledCanvas drawing(canvas, layout.width, layout.height, place(layout.width, layout.height));
     if (drawing.Empty()) return FastPathResult::Drawn;
-    const FastPathResult drawn =
-        tiled ? DrawTiles(tiff.get(), layout, drawing) : DrawStrips(tiff.get(), layout, drawing);
-    return drawn == FastPathResult::Drawn && client.failed ? FastPathResult::Failed : drawn;
+    std::vector<std::unique_ptr<OpenedTiff>> planeReaders;
+    FastPathResult drawn = FastPathResult::Failed;
+    if (layout.route == Route::ConvertedBands) {
+        drawn = DrawConvertedBands(tiff, layout, drawing);
+    } else if (TIFFIsTiled(tiff)) {
+        drawn = DrawTiles(tiff, layout, drawing);
+    } else {
+        drawn = DrawStrips(source, tiff, layout, drawing, planeReaders);
+    }
+    bool failed = opened->client.failed;
+    for (const auto& reader : planeReaders) failed = failed || reader->client.failed;
+    return drawn == FastPathResult::Drawn && failed ? FastPathResult::Failed : drawn;
 }

@@ -75,8 +75,12 @@ std::variant<Admission, LoadFailure> AdmitPicture(ByteSource& file) {
             admission.rows = RowSourceKind::FastDecoder;
             break;
         case PictureFormat::Bmp:
-            admission.bmp = PlainBmpRows(head.bytes, head.count, head.size);
-            if (admission.bmp) admission.rows = RowSourceKind::BmpRows;
+            // Every BMP is read by our own code; one whose rows it cannot
+            // read is no picture, and the platform's decoder is not started
+            // for it.
+            admission.bmp = ReadBmpRows(head.bytes, head.count, head.size);
+            if (!admission.bmp) return LoadFailure{0};
+            admission.rows = RowSourceKind::BmpRows;
             break;
         case PictureFormat::Other:
 #if THUMBRIX_DOCUMENTS

@@ -23,7 +23,7 @@ enum class RowSourceKind {
     // Our own decoders (TIFF, PNG, JPEG, GIF), reading only the rows that
     // show; what they decline or fail on goes to the platform.
     FastDecoder,
-    BmpRows,   // an uncompressed BMP, its rows read straight from the file
+    BmpRows,   // a BMP, its rows read straight from the file (BmpFile.h)
     Platform,  // the platform's decoder (GDI+), for everything else
     // The first page of a PDF, XPS or SVG document, drawn with MuPDF (only
     // in a build with document support; documents/DocumentPage.h).

@@ -12,10 +12,14 @@ std::optional<PixelLayout> LayoutOfDepth(std::uint32_t bitCount) {
     switch (bitCount) {
         case 1:
             return PixelLayout::Indexed1;
+        case 2:
+            return PixelLayout::Indexed2;
         case 4:
             return PixelLayout::Indexed4;
         case 8:
             return PixelLayout::Indexed8;
+        case 16:
+            return PixelLayout::Rgb24;  // converted from its bit fields
         case 24:
             return PixelLayout::Bgr24;
         case 32:
@@ -26,8 +30,7 @@ std::optional<PixelLayout> LayoutOfDepth(std::uint32_t bitCount) {
 }
 
 constexpr std::uint32_t kInfoHeader = 40;
-constexpr std::uint32_t kV4Header = 108;
-constexpr std::uint32_t kV5Header = 124;
+constexpr std::uint32_t kOs2Header = 64;    // OS/2 2.x: codes 3 and 4 mean other codings
 constexpr std::uint32_t kUncompressed = 0;  // BI_RGB
 constexpr std::uint32_t kCoreHeader = 12;   // BITMAPCOREHEADER: 16-bit sizes
 
@@ -61,47 +64,116 @@ std::uint64_t BmpRows::RowOffset(int y) const {
     return pixelOffset + stored * stride;
 }
 
-std::optional<BmpRows> PlainBmpRows(const std::uint8_t* headers, std::size_t count,
-                                    std::uint64_t fileSize) {
-    if (count < kBmpHeadersSize || headers[0] != 'B' || headers[1] != 'M') return std::nullopt;
+std::optional<BmpRows> ReadBmpRows(const std::uint8_t* headers, std::size_t count,
+                                   std::uint64_t fileSize) {
+    if (count < 14 + 12 || headers[0] != 'B' || headers[1] != 'M') return std::nullopt;
     const std::uint8_t* info = headers + 14;
     const std::uint32_t headerSize = Little32(info);
-    const auto width = static_cast<std::int32_t>(Little32(info + 4));
-    const auto height = static_cast<std::int32_t>(Little32(info + 8));
-    const std::uint32_t planes = Little16(info + 12);
-    const std::uint32_t bitCount = Little16(info + 14);
-    const std::uint32_t compression = Little32(info + 16);
-    const std::uint32_t colorsUsed = Little32(info + 32);
-    const std::optional<PixelLayout> layout = LayoutOfDepth(bitCount);
-    if ((headerSize != kInfoHeader && headerSize != kV4Header && headerSize != kV5Header) ||
-        width <= 0 || height == 0 || height == INT32_MIN || planes != 1 ||
-        compression != kUncompressed || !layout) {
+    if (headerSize > count - 14) return std::nullopt;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t planes = 0;
+    std::uint32_t bitCount = 0;
+    std::uint32_t compression = kUncompressed;
+    std::uint32_t colorsUsed = 0;
+    BmpRows rows;
+    if (headerSize == kCoreHeader) {
+        width = Little16(info + 4);
+        height = Little16(info + 6);
+        planes = Little16(info + 8);
+        bitCount = Little16(info + 10);
+        rows.colorEntryBytes = 3;
+    } else if (headerSize >= kInfoHeader) {
+        width = static_cast<std::int32_t>(Little32(info + 4));
+        height = static_cast<std::int32_t>(Little32(info + 8));
+        planes = Little16(info + 12);
+        bitCount = Little16(info + 14);
+        compression = Little32(info + 16);
+        colorsUsed = Little32(info + 32);
+    } else {
         return std::nullopt;
     }
-
-    BmpRows rows;
-    rows.width = width;
-    rows.height = height < 0 ? -height : height;
+    if (headerSize == kOs2Header && compression > kRunLength4) return std::nullopt;
+    const std::optional<PixelLayout> layout = LayoutOfDepth(bitCount);
+    // The plane count is passed over, as the platform's decoder does.
+    (void)planes;
+    if (width <= 0 || height == 0 || height == INT32_MIN || !layout) {
+        return std::nullopt;
+    }
+    rows.width = static_cast<int>(width);
+    rows.height = static_cast<int>(height < 0 ? -height : height);
     rows.bottomUp = height > 0;
     rows.layout = *layout;
+    rows.bitCount = static_cast<int>(bitCount);
+    std::uint64_t tableEnd = 14 + std::uint64_t{headerSize};
+    switch (compression) {
+        case kUncompressed:
+            if (bitCount == 16) {
+                rows.bitFields = true;
+                rows.masks[0] = 0x7C00;
+                rows.masks[1] = 0x03E0;
+                rows.masks[2] = 0x001F;
+            }
+            break;
+        case kBitFields:
+        case kAlphaBitFields: {
+            if (bitCount != 16 && bitCount != 32) return std::nullopt;
+            // The masks follow a BITMAPINFOHEADER; later headers hold them.
+            const std::size_t at = 14 + 40;
+            if (headerSize == kInfoHeader) tableEnd += compression == kBitFields ? 12 : 16;
+            if (count < at + 12) return std::nullopt;
+            for (int i = 0; i < 3; ++i) rows.masks[i] = Little32(headers + at + 4 * i);
+            rows.bitFields = !(bitCount == 32 && rows.masks[0] == 0xFF0000 &&
+                               rows.masks[1] == 0xFF00 && rows.masks[2] == 0xFF);
+            break;
+        }
+        case kRunLength8:
+        case kRunLength4:
+            if (bitCount != (compression == kRunLength8 ? 8u : 4u) || !rows.bottomUp) {
+                return std::nullopt;
+            }
+            rows.coding =
+                compression == kRunLength8 ? BmpCoding::RunLength8 : BmpCoding::RunLength4;
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (rows.bitFields) rows.layout = PixelLayout::Rgb24;
     const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
     if (stride > INT_MAX) return std::nullopt;
     rows.stride = static_cast<std::uint32_t>(stride);
-    if (bitCount <= 8) {
-        const std::uint32_t full = 1u << bitCount;
-        if (colorsUsed > full) return std::nullopt;
-        rows.colorCount = colorsUsed == 0 ? full : colorsUsed;
-    }
-    rows.colorTableOffset = 14 + static_cast<std::uint64_t>(headerSize);
+    rows.colorTableOffset = tableEnd;
     rows.pixelOffset = Little32(headers + 10);
-    // The table lies between the headers and the pixels, and every row is
-    // there (stride and height below 2^31 each: no overflow).
-    if (rows.pixelOffset < rows.colorTableOffset + 4 * std::uint64_t{rows.colorCount} ||
-        fileSize < rows.pixelOffset ||
-        fileSize - rows.pixelOffset < stride * static_cast<std::uint64_t>(rows.height)) {
-        return std::nullopt;
+    if (bitCount <= 8) {
+        // As many colors as the header counts, at most as many as the depth
+        // has; the OS/2 1.x header counts none, and its table ends where the
+        // pixels begin.
+        const std::uint32_t full = 1u << bitCount;
+        rows.colorCount = colorsUsed == 0 || colorsUsed > full ? full : colorsUsed;
+        if (headerSize == kCoreHeader && rows.pixelOffset > tableEnd) {
+            rows.colorCount = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                rows.colorCount, (rows.pixelOffset - tableEnd) / rows.colorEntryBytes));
+        }
     }
+    // The pixels begin where the file header says, even inside the table
+    // (as the platform's decoder reads them), but within the file.
+    if (rows.pixelOffset >= fileSize) return std::nullopt;
     return rows;
+}
+
+std::uint8_t BitFieldValue(std::uint32_t pixel, std::uint32_t mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while ((mask >> shift & 1u) == 0) ++shift;
+    int width = 0;
+    while (shift + width < 32 && (mask >> (shift + width) & 1u) != 0) ++width;
+    const std::uint32_t value = (pixel & mask) >> shift & ((width == 32) ? ~0u : (1u << width) - 1);
+    if (width >= 8) return static_cast<std::uint8_t>(value >> (width - 8));
+    std::uint32_t out = 0;
+    for (int filled = 0; filled < 8; filled += width) {
+        out |= filled + width <= 8 ? value << (8 - filled - width) : value >> (filled + width - 8);
+    }
+    return static_cast<std::uint8_t>(out);
 }
 
 BmpClaim WeighBmpClaim(const std::uint8_t* headers, std::size_t count, std::uint64_t fileSize) {
@@ -156,8 +228,12 @@ BmpClaim WeighBmpClaim(const std::uint8_t* headers, std::size_t count, std::uint
     return BmpClaim::NotWeighed;
 }
 
-std::vector<std::uint32_t> BmpColorTable(const std::uint8_t* entries, std::uint32_t count) {
+std::vector<std::uint32_t> BmpColorTable(const std::uint8_t* entries, std::uint32_t count,
+                                         std::uint32_t entryBytes) {
     std::vector<std::uint32_t> table(count);
-    for (std::uint32_t i = 0; i < count; ++i) table[i] = Little32(entries + 4 * i) & 0x00FFFFFFu;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint8_t* e = entries + std::size_t{entryBytes} * i;
+        table[i] = (std::uint32_t{e[2]} << 16) | (std::uint32_t{e[1]} << 8) | e[0];
+    }
     return table;
 }

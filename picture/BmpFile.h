@@ -1,7 +1,7 @@
 #pragma once
-// Uncompressed BMP files whose rows can be read one at a time, straight
-// from the file: the header checks that tell such a file apart, and where
-// each row and the color table lie.
+// BMP files read by our own code: how the header says the rows are stored,
+// where each row and the color table lie, and whether the file can hold
+// what its header claims.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,31 +10,52 @@
 
 #include "picture/NearestSampling.h"
 
-// The file header and a BITMAPINFOHEADER: the bytes needed to tell.
-constexpr std::size_t kBmpHeadersSize = 14 + 40;
+// The file header and the largest info header (BITMAPV5HEADER) with the
+// bit-field masks that may follow a BITMAPINFOHEADER: every byte that
+// tells how the rows are stored.
+constexpr std::size_t kBmpHeadersSize = 14 + 124;
+
+enum class BmpCoding { Plain, RunLength8, RunLength4 };
 
 struct BmpRows {
     int width = 0;
     int height = 0;
     bool bottomUp = true;
+    BmpCoding coding = BmpCoding::Plain;
+    // How a row is stored; for bit fields, Rgb24: each row is converted.
     PixelLayout layout = PixelLayout::Bgr24;
-    std::uint32_t stride = 0;  // bytes a row, padded to 4
+    int bitCount = 24;
+    bool bitFields = false;
+    std::uint32_t masks[3] = {};  // red, green, blue, for bit fields
+    std::uint32_t stride = 0;     // bytes a row, padded to 4 (plain rows)
     std::uint64_t pixelOffset = 0;
     std::uint64_t colorTableOffset = 0;
-    std::uint32_t colorCount = 0;  // 0 for direct color
+    std::uint32_t colorCount = 0;       // 0 for direct color
+    std::uint32_t colorEntryBytes = 4;  // 3 in the OS/2 1.x table
 
-    // Where row y (counted from the top) starts in the file.
+    // Where row y (counted from the top) starts in the file (plain rows).
     std::uint64_t RowOffset(int y) const;
 };
 
-// The row layout of a BMP whose pixels are stored uncompressed (BI_RGB) at
-// 1, 4, 8, 24 or 32 bits, bottom-up or top-down, under a BITMAPINFOHEADER or
-// a V4/V5 header, with every row inside a file of fileSize bytes. nullopt
-// for anything else (compressed, bit fields, other headers, odd or
-// overflowing sizes, rows missing): such files are left to the decoders.
-// headers holds the first count bytes of the file.
-std::optional<BmpRows> PlainBmpRows(const std::uint8_t* headers, std::size_t count,
-                                    std::uint64_t fileSize);
+// How the rows of a BMP are stored: uncompressed (BI_RGB) at 1, 2, 4, 8, 16,
+// 24 or 32 bits, in bit fields (BI_BITFIELDS, BI_ALPHABITFIELDS, alpha
+// passed over) at 16 or 32 bits, or run-length coded (BI_RLE8, BI_RLE4,
+// bottom-up); under an OS/2 1.x header (16-bit sizes, three-byte table
+// entries), a BITMAPINFOHEADER, an OS/2 2.x header or a V2 to V5 header.
+// Read as the platform's decoder reads them: the plane count passed over,
+// a count of colors beyond the depth's taken as the depth's, the pixels where
+// the file header puts them (even inside the table). Rows that lie beyond
+// the file's end are not refused here: only those that show must be read.
+// nullopt for anything else (no BMP, 64-bit pixels, JPEG or PNG inside, odd
+// or overflowing sizes, pixels beyond the file). headers holds the first
+// count bytes of the file.
+std::optional<BmpRows> ReadBmpRows(const std::uint8_t* headers, std::size_t count,
+                                   std::uint64_t fileSize);
+
+// The 8-bit value of one bit field of a pixel: a field of fewer than 8 bits
+// repeats its bits downwards (5 bits abcde give abcdeabc), a wider one gives
+// its top 8 bits, an empty mask 0.
+std::uint8_t BitFieldValue(std::uint32_t pixel, std::uint32_t mask);
 
 // Whether a BMP file can hold the rows its header claims. The decoders set
 // aside memory for every claimed row before they read one and fill the rows
@@ -60,5 +81,8 @@ constexpr std::uint64_t kRunLengthPixelsPerByte = 255;
 // headers holds the first count bytes (up to kBmpHeadersSize) of the file.
 BmpClaim WeighBmpClaim(const std::uint8_t* headers, std::size_t count, std::uint64_t fileSize);
 
-// Colors (0x00RRGGBB) of count RGBQUAD entries, the fourth byte dropped.
-std::vector<std::uint32_t> BmpColorTable(const std::uint8_t* entries, std::uint32_t count);
+// Colors (0x00RRGGBB) of count table entries of entryBytes each (RGBQUAD,
+// or RGBTRIPLE in the OS/2 1.x table): blue, green, red, any fourth byte
+// dropped.
+std::vector<std::uint32_t> BmpColorTable(const std::uint8_t* entries, std::uint32_t count,
+                                         std::uint32_t entryBytes = 4);

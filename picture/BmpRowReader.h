@@ -1,6 +1,7 @@
 #pragma once
-// An uncompressed BMP read row by row (see BmpFile.h): only the rows asked
-// for are ever read, each straight from its place in the file.
+// A BMP of plain rows (uncompressed or in bit fields) read row by row (see
+// BmpFile.h): only the rows asked for are ever read, each straight from its
+// place in the file; rows in bit fields are converted to RGB.
 
 #include <optional>
 #include <vector>
@@ -28,4 +29,9 @@ private:
     BmpRows rows_;
     std::vector<std::uint32_t> table_;
     std::vector<std::uint8_t> row_;
+    std::vector<std::uint8_t> converted_;
 };
+
+// The color table of a BMP whose rows admission found in file; nothing when
+// it cannot be read. Throws std::bad_alloc.
+std::optional<std::vector<std::uint32_t>> ReadBmpColorTable(ByteSource& file, const BmpRows& rows);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "codecs/DecodeBudget.h"
+#include "picture/DecodeBudget.h"
 #include "picture/ByteOrder.h"
 
 std::optional<TiffPageClaim> ReadTiffPageClaim(ByteSource& file) {

@@ -5,6 +5,7 @@
 
 #include "documents/DocumentPage.h"
 #endif
+#include "picture/BmpDrawing.h"
 #include "picture/BmpRowReader.h"
 #include "picture/PlatformPicture.h"
 #include "codecs/FastPath.h"
@@ -51,6 +52,19 @@ PageOutcome DrawWithDocumentReader(const std::string& path, DocumentFormat forma
 }
 #endif
 
+// A BMP by our own code alone: what it cannot read makes the page a damaged
+// one, as the platform's decoder would find it.
+PageOutcome DrawBmpPage(ByteSource& file, const BmpRows& rows,
+                        const std::optional<ThumbnailSize>& size) {
+    const ThumbnailSize drawn = DrawnSize(size);
+    Canvas canvas(drawn.width, drawn.height);
+    if (!DrawBmp(file, rows, canvas, FitArea(rows.width, rows.height, drawn))) {
+        return PageOutcome{LoadFailure{0}, std::nullopt};
+    }
+    if (!size) return {};
+    return PageOutcome{std::nullopt, std::move(canvas)};
+}
+
 }  // namespace
 
 std::optional<PageOutcome> DrawWithFastDecoder(PictureFormat format, ByteSource& file,
@@ -92,11 +106,7 @@ PageOutcome DrawPage(AdmittedPicture& page, const std::optional<ThumbnailSize>& 
             }
             break;
         case RowSourceKind::BmpRows:
-            if (std::optional<BmpRowReader> rows = BmpRowReader::Open(page.file, *page.admission.bmp)) {
-                if (!size) return {};
-                return PageOutcome{std::nullopt, DrawWithRows(*rows, *size)};
-            }
-            break;
+            return DrawBmpPage(page.file, *page.admission.bmp, size);
         case RowSourceKind::Platform:
             break;
         case RowSourceKind::Document:

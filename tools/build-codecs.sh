@@ -89,15 +89,23 @@ build_jpeg() {
     cp "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$work/jpeg/jconfig.h" "$prefix/include/"
 }
 
-# libtiff with its built-in codecs only: none, PackBits, LZW, CCITT G3/G4.
+# libtiff with the codecs that printers, scanners and fax software write:
+# none, PackBits, LZW, CCITT G3/G4, Deflate (our zlib), JPEG and old-style
+# JPEG (our libjpeg-turbo), both built before it.
 build_tiff() {
     local src
     src=$(source_dir tiff)
     cmake_build "$src" "$work/tiff" -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \
         -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF \
         -Dccitt=ON -Dpackbits=ON -Dlzw=ON -Dthunder=OFF -Dnext=OFF -Dlogluv=OFF -Dmdi=OFF \
-        -Dzlib=OFF -Dlibdeflate=OFF -Dpixarlog=OFF -Djpeg=OFF -Dold-jpeg=OFF -Djbig=OFF \
-        -Dlerc=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF
+        -Dzlib=ON -Dlibdeflate=OFF -Dpixarlog=OFF -Djpeg=ON -Dold-jpeg=ON -Djpeg12=OFF -Djbig=OFF \
+        -Dlerc=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF \
+        -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+        -DJPEG_INCLUDE_DIR="$prefix/include" -DJPEG_LIBRARY="$prefix/lib/libjpeg.a"
+    grep -q '^#define JPEG_SUPPORT' "$work/tiff/libtiff/tiffconf.h" &&
+        grep -q '^#define OJPEG_SUPPORT' "$work/tiff/libtiff/tiffconf.h" &&
+        grep -q '^#define ZIP_SUPPORT' "$work/tiff/libtiff/tiffconf.h" ||
+        { echo "libtiff: JPEG, old JPEG or Deflate left out" >&2; cat "$work/tiff.log" >&2; return 1; }
     { cmake --build "$work/tiff" -j "$jobs" && cmake --install "$work/tiff"; } >>"$work/tiff.log" 2>&1 ||
         { cat "$work/tiff.log" >&2; return 1; }
 }

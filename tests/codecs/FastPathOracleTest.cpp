@@ -2,8 +2,9 @@
 // paths take or leave, each drawn straight from its file and through the
 // platform's decoder (GDI+ decode, the same nearest-pixel sampling onto a
 // white canvas, same fit). Where the fast path takes a file, the canvases
-// must be equal pixel for pixel (JPEG: within what chroma upsampling moves);
-// which path took each file is part of the table.
+// must be equal pixel for pixel (JPEG: within what chroma upsampling moves),
+// except for the kinds the platform cannot read at all, which must fail
+// there; which path took each file is part of the table.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ struct OracleCase {
     std::vector<std::uint8_t> file;
     Path path;
     int tolerance = 0;
+    PlatformVerdict platform = PlatformVerdict::Shows;
 };
 
 const ThumbnailSize kSizes[] = {{80, 80}, {120, 50}, {45, 120}};
@@ -45,24 +47,39 @@ void RunOracle(const std::vector<OracleCase>& cases) {
         std::variant<AdmittedPicture, LoadFailure> admitted = AdmitPictureFile(path);
         ASSERT_TRUE(std::holds_alternative<AdmittedPicture>(admitted));
         AdmittedPicture& page = std::get<AdmittedPicture>(admitted);
-        ASSERT_EQ(page.admission.rows, RowSourceKind::FastDecoder);
-        const bool loads = !DrawWithPlatform(path, std::nullopt).failure;
+        ASSERT_NE(page.admission.rows, RowSourceKind::Platform);
+        const bool crashes = c.platform == PlatformVerdict::Crashes;
+        const bool loads = !crashes && !DrawWithPlatform(path, std::nullopt).failure;
         bool tookFast = false;
         for (const ThumbnailSize& size : kSizes) {
             SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
-            const std::optional<PageOutcome> fast =
-                DrawWithFastDecoder(page.admission.format, page.file, size);
+            // A BMP never goes to the platform: its own reader draws it, or
+            // the page fails.
+            std::optional<PageOutcome> fast;
+            if (page.admission.rows == RowSourceKind::BmpRows) {
+                PageOutcome drawn = DrawPage(page, size);
+                if (drawn.canvas) fast = std::move(drawn);
+            } else {
+                fast = DrawWithFastDecoder(page.admission.format, page.file, size);
+            }
             tookFast = fast.has_value();
             EXPECT_EQ(tookFast, c.path == Path::Fast);
             if (!fast) continue;
             ASSERT_TRUE(fast->canvas.has_value());
+            if (crashes) continue;
             const PageOutcome platform = DrawWithPlatform(path, size);
+            if (c.platform == PlatformVerdict::Fails) {
+                EXPECT_TRUE(platform.failure.has_value());
+                continue;
+            }
             ASSERT_FALSE(platform.failure.has_value());
             ASSERT_TRUE(platform.canvas.has_value());
             EXPECT_EQ(FirstDifference(*fast->canvas, *platform.canvas, c.tolerance), "");
         }
         std::printf("%-52s %-9s %s\n", c.name.c_str(), tookFast ? "fast" : "GDI+",
-                    loads ? "loads" : "fails");
+                    crashes ? "crashes"
+                    : loads ? "loads"
+                            : "fails");
     }
 }
 
@@ -78,14 +95,16 @@ TEST(FastPathOracle, EveryVariantOfEachFormat) {
     const std::pair<PictureFormat, const char*> formats[] = {{PictureFormat::Tiff, "TIFF"},
                                                              {PictureFormat::Png, "PNG"},
                                                              {PictureFormat::Jpeg, "JPEG"},
-                                                             {PictureFormat::Gif, "GIF"}};
+                                                             {PictureFormat::Gif, "GIF"},
+                                                             {PictureFormat::Bmp, "BMP"}};
     for (const auto& [format, name] : formats) {
         std::vector<OracleCase> cases;
         for (const Size2 s : kPictureSizes) {
             const std::string at = " " + std::to_string(s.width) + "x" + std::to_string(s.height);
             for (PictureVariant& v : PictureVariants(format, s.width, s.height)) {
                 cases.push_back({std::string(name) + " " + v.name + at, std::move(v.file),
-                                 v.taken ? Path::Fast : Path::Platform, v.platformTolerance});
+                                 v.taken ? Path::Fast : Path::Platform, v.platformTolerance,
+                                 v.platform});
             }
         }
         RunOracle(cases);

@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include "PictureVariants.h"
+#include "picture/BmpDrawing.h"
 #include "codecs/FastPath.h"
 #include "codecs/PngImageData.h"
 
@@ -39,9 +40,18 @@ const Placement kPlacements[] = {
 
 constexpr std::uint8_t kUntouched = 0x5A;
 
-// Drawn by the fast decoder of the format the file's first bytes name.
+// Drawn by the fast decoder of the format the file's first bytes name, or
+// a BMP by our own reader.
 FastPathResult DrawFile(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
-    return DrawThroughFastPath(RecognisePictureFormat(source), source, canvas, place);
+    const PictureFormat format = RecognisePictureFormat(source);
+    if (format != PictureFormat::Bmp) return DrawThroughFastPath(format, source, canvas, place);
+    std::uint8_t head[kBmpHeadersSize];
+    const std::size_t count = source.ReadAt(0, head, sizeof head);
+    const std::optional<BmpRows> rows = ReadBmpRows(head, count, source.Size());
+    if (!rows) return FastPathResult::Declined;
+    return DrawBmp(source, *rows, canvas, place(rows->width, rows->height))
+               ? FastPathResult::Drawn
+               : FastPathResult::Failed;
 }
 
 using DrawFn = FastPathResult (*)(ByteSource&, Canvas&, const PlacePicture&);
@@ -82,8 +92,8 @@ const int kH = 47;
 // Every variant of each format: drawn as its colors say, or declined; a
 // PNG alike on one thread and on two.
 TEST(FastPath, EveryVariantOfEachFormat) {
-    for (const PictureFormat format :
-         {PictureFormat::Tiff, PictureFormat::Png, PictureFormat::Jpeg, PictureFormat::Gif}) {
+    for (const PictureFormat format : {PictureFormat::Tiff, PictureFormat::Png, PictureFormat::Jpeg,
+                                       PictureFormat::Gif, PictureFormat::Bmp}) {
         for (const PictureVariant& v : PictureVariants(format, kW, kH)) Check(v);
     }
     const DrawFn oneThread = [](ByteSource& s, Canvas& c, const PlacePicture& p) {
@@ -297,6 +307,9 @@ TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
             break;
         }
     }
+    GifOptions noTable;
+    noTable.noTable = true;
+    const std::vector<std::uint8_t> noColors = MakeGif(grey, noTable);
 
     // A progressive JPEG holds the coefficients of the whole picture: 20000
     // x 20000 pixels need 1.2 GB of them.
@@ -323,6 +336,7 @@ TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
         {"text chunks", Claiming(png, 64, 64, texts), FastPathResult::Drawn},
         {"GIF of 65535 x 65535", gif, FastPathResult::Refused},
         {"progressive JPEG of 20000 x 20000", jpeg, FastPathResult::Declined},
+        {"GIF without any colors", noColors, FastPathResult::Refused},
     };
     const CanvasArea whole{0, 0, 16, 16};
     for (const Refusal& c : cases) {

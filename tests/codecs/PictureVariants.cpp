@@ -4,6 +4,9 @@
 #include <tuple>
 #include <tiffio.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // Bilevel samples of 1 for black.
@@ -36,30 +39,189 @@ std::vector<PictureVariant> Tiff(int w, int h) {
     one.secondPage = true;
     cases.push_back({"two pages: the first", MakeTiff(rgb, one), true, w, h, RgbOf(rgb)});
 
-    TiffOptions o;
-    o.orientation = ORIENTATION_BOTRIGHT;
-    cases.push_back(Left("turned upside down", MakeTiff(rgb, o)));
-    o.orientation = 1;
-    o.separatePlanes = true;
-    cases.push_back(Left("RGB in planes", MakeTiff(rgb, o)));
-    o.separatePlanes = false;
-    o.extraSample = true;
-    cases.push_back(Left("RGB with alpha", MakeTiff(PatternRaster(w, h, 4, 8), o)));
-    o.extraSample = false;
-    // The Windows builds' libtiff has no Deflate to write it with.
-    if (TIFFIsCODECConfigured(COMPRESSION_ADOBE_DEFLATE)) {
-        o.compression = COMPRESSION_ADOBE_DEFLATE;
-        cases.push_back(Left("Deflate", MakeTiff(rgb, o)));
-        o.compression = COMPRESSION_NONE;
+    // Kinds beyond the plain ones, each in strips and in tiles.
+    struct Kind {
+        const char* name;
+        Raster raster;
+        TiffOptions options;
+        Color color;
+        PlatformVerdict platform;
+    };
+    const Raster grey4 = PatternRaster(w, h, 1, 4);
+    const Raster grey2 = PatternRaster(w, h, 1, 2);
+    const Raster rgb16 = SixteenBitRaster(w, h, 3);
+    const Raster grey16 = SixteenBitRaster(w, h, 1);
+    const Raster cmyk = PatternRaster(w, h, 4, 8);
+    const Raster rgba = PatternRaster(w, h, 4, 8);
+    const std::vector<std::uint32_t> table = PatternTable(256);
+    const std::vector<std::uint32_t> table16 = PatternTable(16);
+    const auto with = [](auto change) {
+        TiffOptions o;
+        change(o);
+        return o;
+    };
+    const Color inverted = [grey](int x, int y) { return (255u - grey.At(x, y)) * 0x010101u; };
+    const Color grey16Inverted = [h16 = HighBytes(grey16)](int x, int y) {
+        return 0xFFFFFFu - h16(x, y);
+    };
+    const Color grey2Inverted = [g = Grey(grey2)](int x, int y) { return 0xFFFFFFu - g(x, y); };
+    const Color cmykColor = [cmyk](int x, int y) {
+        const unsigned white = 255u - cmyk.At(x, y, 3);
+        std::uint32_t rgb = 0;
+        for (int c = 0; c < 3; ++c) rgb = rgb << 8 | (255u - cmyk.At(x, y, c)) * white / 255;
+        return rgb;
+    };
+    const Raster bilevel = PatternRaster(w, h, 1, 1);
+    // Colors divided by their alpha in 16.16 fixed point (a color 50 under
+    // alpha 150 gives 84, not 85), at most 255; as stored where the alpha
+    // is 0.
+    const Color unpremultiplied = [rgba](int x, int y) {
+        const unsigned a = rgba.At(x, y, 3);
+        std::uint32_t rgb = 0;
+        for (int c = 0; c < 3; ++c) {
+            const unsigned v = rgba.At(x, y, c);
+            rgb = rgb << 8 | (a == 0 ? v : std::min(255u, v * ((255u << 16) / a) >> 16));
+        }
+        return rgb;
+    };
+    const Kind kinds[] = {
+        {"turned upside down: stored order", rgb,
+         with([](TiffOptions& o) { o.orientation = ORIENTATION_BOTRIGHT; }), RgbOf(rgb),
+         PlatformVerdict::Shows},
+        {"turned a quarter: stored order", rgb,
+         with([](TiffOptions& o) { o.orientation = ORIENTATION_RIGHTTOP; }), RgbOf(rgb),
+         PlatformVerdict::Shows},
+        {"RGB in planes", rgb, with([](TiffOptions& o) { o.separatePlanes = true; }), RgbOf(rgb),
+         PlatformVerdict::Fails},
+        {"RGB in planes, LZW", rgb, with([](TiffOptions& o) {
+             o.separatePlanes = true;
+             o.compression = COMPRESSION_LZW;
+         }),
+         RgbOf(rgb), PlatformVerdict::Fails},
+        {"RGB with alpha: stored colors", rgba, with([](TiffOptions& o) { o.extraSample = true; }),
+         RgbOf(rgba), PlatformVerdict::Shows},
+        {"RGB premultiplied by alpha", rgba, with([](TiffOptions& o) {
+             o.extraSample = true;
+             o.premultiplied = true;
+         }),
+         unpremultiplied, PlatformVerdict::Shows},
+        {"16-bit signed grey", grey16, with([](TiffOptions& o) {
+             o.photometric = PHOTOMETRIC_MINISBLACK;
+             o.signedSamples = true;
+         }),
+         HighBytes(grey16), PlatformVerdict::Shows},
+        {"bilevel, CCITT run lengths", bilevel, with([](TiffOptions& o) {
+             o.photometric = PHOTOMETRIC_MINISWHITE;
+             o.compression = COMPRESSION_CCITTRLE;
+         }),
+         WhiteIsZero(bilevel), PlatformVerdict::Shows},
+        {"Deflate", rgb, with([](TiffOptions& o) { o.compression = COMPRESSION_ADOBE_DEFLATE; }),
+         RgbOf(rgb), PlatformVerdict::Shows},
+        {"Deflate, predictor", rgb, with([](TiffOptions& o) {
+             o.compression = COMPRESSION_ADOBE_DEFLATE;
+             o.predictor = PREDICTOR_HORIZONTAL;
+         }),
+         RgbOf(rgb), PlatformVerdict::Shows},
+        {"8-bit min-is-white", grey,
+         with([](TiffOptions& o) { o.photometric = PHOTOMETRIC_MINISWHITE; }), inverted,
+         PlatformVerdict::Shows},
+        {"4-bit grey", grey4, with([](TiffOptions& o) { o.photometric = PHOTOMETRIC_MINISBLACK; }),
+         Grey(grey4), PlatformVerdict::Shows},
+        {"2-bit min-is-white", grey2,
+         with([](TiffOptions& o) { o.photometric = PHOTOMETRIC_MINISWHITE; }), grey2Inverted,
+         PlatformVerdict::Fails},
+        {"16-bit grey", grey16,
+         with([](TiffOptions& o) { o.photometric = PHOTOMETRIC_MINISBLACK; }), HighBytes(grey16),
+         PlatformVerdict::Shows},
+        {"16-bit min-is-white, LZW", grey16, with([](TiffOptions& o) {
+             o.photometric = PHOTOMETRIC_MINISWHITE;
+             o.compression = COMPRESSION_LZW;
+         }),
+         grey16Inverted, PlatformVerdict::Shows},
+        {"16-bit RGB, predictor", rgb16, with([](TiffOptions& o) {
+             o.compression = COMPRESSION_LZW;
+             o.predictor = PREDICTOR_HORIZONTAL;
+         }),
+         HighBytes(rgb16), PlatformVerdict::Shows},
+        {"palette", grey, with([&table](TiffOptions& o) {
+             o.photometric = PHOTOMETRIC_PALETTE;
+             o.palette = table;
+         }),
+         Indexed(grey, table), PlatformVerdict::Shows},
+        {"4-bit palette, PackBits", grey4, with([&table16](TiffOptions& o) {
+             o.photometric = PHOTOMETRIC_PALETTE;
+             o.palette = table16;
+             o.compression = COMPRESSION_PACKBITS;
+         }),
+         Indexed(grey4, table16), PlatformVerdict::Shows},
+        {"CMYK", cmyk, with([](TiffOptions& o) { o.photometric = PHOTOMETRIC_SEPARATED; }),
+         cmykColor, PlatformVerdict::Shows},
+    };
+    for (const Kind& k : kinds) {
+        for (const int tile : {0, 16}) {
+            TiffOptions o = k.options;
+            o.tileSize = tile;
+            const std::string name = std::string(k.name) + (tile ? ", tiles" : ", strips");
+            PictureVariant v{name, MakeTiff(k.raster, o), true, w, h, k.color};
+            v.platform = k.platform;
+            cases.push_back(std::move(v));
+        }
     }
-    o.photometric = PHOTOMETRIC_MINISWHITE;
-    cases.push_back(Left("8-bit min-is-white", MakeTiff(grey, o)));
-    o.photometric = PHOTOMETRIC_MINISBLACK;
-    cases.push_back(Left("4-bit grey", MakeTiff(PatternRaster(w, h, 1, 4), o)));
-    cases.push_back(Left("16-bit grey", MakeTiff(SixteenBitRaster(w, h, 1), o)));
-    o.photometric = PHOTOMETRIC_PALETTE;
-    o.palette = PatternTable(256);
-    cases.push_back(Left("palette", MakeTiff(grey, o)));
+
+    // JPEG in TIFF, which the platform cannot read: as libtiff's own
+    // conversion gives it, in strips and in tiles.
+    const Raster smooth = SmoothRaster(w, h, 3);
+    const Raster smoothGrey = SmoothRaster(w, h, 1);
+    const std::pair<const char*, int> jpegKinds[] = {{"JPEG YCbCr", PHOTOMETRIC_YCBCR},
+                                                     {"JPEG RGB", PHOTOMETRIC_RGB},
+                                                     {"JPEG grey", PHOTOMETRIC_MINISBLACK}};
+    for (const auto& [name, photometric] : jpegKinds) {
+        for (const int tile : {0, 16}) {
+            TiffOptions o;
+            o.compression = COMPRESSION_JPEG;
+            o.photometric = photometric;
+            o.rowsPerStrip = 16;
+            o.tileSize = tile;
+            std::vector<std::uint8_t> file =
+                MakeTiff(photometric == PHOTOMETRIC_MINISBLACK ? smoothGrey : smooth, o);
+            int width = 0, height = 0;
+            const std::vector<std::uint32_t> whole = DecodeTiffWhole(file, width, height);
+            PictureVariant v{std::string(name) + (tile ? ", tiles" : ", strips"),
+                             std::move(file),
+                             true,
+                             width,
+                             height,
+                             [whole, width](int x, int y) { return whole[y * width + x]; }};
+            v.platform = PlatformVerdict::Fails;
+            cases.push_back(std::move(v));
+        }
+    }
+
+    // YCbCr stored as such, and old-style JPEG: as libtiff converts them.
+    const auto convertedByLibtiff = [&cases](const std::string& name,
+                                             std::vector<std::uint8_t> file) {
+        int width = 0, height = 0;
+        const std::vector<std::uint32_t> whole = DecodeTiffWhole(file, width, height);
+        PictureVariant v{name,   std::move(file),
+                         true,   width,
+                         height, [whole, width](int x, int y) { return whole[y * width + x]; }};
+        v.platform = PlatformVerdict::Fails;
+        cases.push_back(std::move(v));
+    };
+    for (const int tile : {0, 16}) {
+        TiffOptions ycc;
+        ycc.photometric = PHOTOMETRIC_YCBCR;
+        ycc.compression = COMPRESSION_LZW;
+        ycc.tileSize = tile;
+        convertedByLibtiff(std::string("YCbCr, LZW") + (tile ? ", tiles" : ", strips"),
+                           MakeTiff(smooth, ycc));
+    }
+    convertedByLibtiff("old-style JPEG", MakeOldJpegTiff(MakeJpeg(smooth, {}), w, h));
+
+    // CMYK of 16 bits the platform cannot read, nor is its rule known.
+    TiffOptions o;
+    o.photometric = PHOTOMETRIC_SEPARATED;
+    cases.push_back(Left("16-bit CMYK", MakeTiff(SixteenBitRaster(w, h, 4), o)));
     return cases;
 }
 
@@ -189,22 +351,122 @@ std::vector<PictureVariant> Gif(int w, int h) {
         o.interlaced = true;
         o.transparentIndex = 1;
         o.secondFrame = true;
-        cases.push_back(
-            {name + ", interlaced, transparent, two frames", MakeGif(indices, o), true, w, h, color});
+        cases.push_back({name + ", interlaced, transparent, two frames", MakeGif(indices, o), true,
+                         w, h, color});
         o.localTable = true;
         o.secondFrame = false;
         cases.push_back({name + ", own table", MakeGif(indices, o), true, w, h, color});
     }
+    // The first image is the picture, wherever it lies on a larger screen.
     const Raster indices = PatternRaster(w, h, 1, 4);
     GifOptions o;
     o.palette = PatternTable(16);
     o.left = 3;
     o.top = 2;
-    cases.push_back(Left("placed on a larger screen", MakeGif(indices, o)));
+    const Color color = Indexed(indices, o.palette);
+    cases.push_back({"placed on a larger screen", MakeGif(indices, o), true, w, h, color});
     o.left = 0;
     o.top = 0;
     o.extraWidth = 1;
-    cases.push_back(Left("narrower than the screen", MakeGif(indices, o)));
+    o.secondFrame = true;
+    cases.push_back(
+        {"narrower than the screen, two frames", MakeGif(indices, o), true, w, h, color});
+    return cases;
+}
+
+// A field of n bits widened to 8 by repeating its bits, as 5- and 6-bit
+// channels are.
+std::uint32_t Widened(std::uint32_t value, int n) {
+    std::uint32_t out = 0;
+    for (int shift = 8 - n; shift > -n; shift -= n) {
+        out |= shift >= 0 ? value << shift : value >> -shift;
+    }
+    return out & 0xFF;
+}
+
+std::vector<PictureVariant> Bmp(int w, int h) {
+    std::vector<PictureVariant> cases;
+    const auto add = [&cases, w, h](const std::string& name, std::vector<std::uint8_t> file,
+                                    Color color, int tolerance = 0,
+                                    PlatformVerdict platform = PlatformVerdict::Shows) {
+        PictureVariant v{name, std::move(file), true, w, h, std::move(color), tolerance};
+        v.platform = platform;
+        cases.push_back(std::move(v));
+    };
+    for (const int bits : {1, 2, 4, 8}) {
+        const Raster indices = PatternRaster(w, h, 1, bits);
+        BmpOptions o;
+        o.palette = PatternTable(1 << bits);
+        const std::string b = std::to_string(bits) + "-bit";
+        add(b, MakeBmp(indices, o), Indexed(indices, o.palette));
+        o.topDown = true;
+        add(b + ", top-down", MakeBmp(indices, o), Indexed(indices, o.palette));
+        o.topDown = false;
+        if (bits == 4 || bits == 8) {
+            o.compression = bits == 8 ? 1 : 2;
+            add(b + " run-length", MakeBmp(indices, o), Indexed(indices, o.palette));
+            o.colorsUsedCounted = false;
+            add(b + " run-length, colors used 0", MakeBmp(indices, o), Indexed(indices, o.palette));
+        }
+    }
+    const Raster indices = PatternRaster(w, h, 1, 8);
+    BmpOptions core;
+    core.headerSize = 12;
+    core.palette = PatternTable(256);
+    add("8-bit, OS/2 1.x header", MakeBmp(indices, core), Indexed(indices, core.palette));
+    const Raster rgb = PatternRaster(w, h, 3, 8);
+    add("24-bit", MakeBmp(rgb, {}), RgbOf(rgb));
+
+    // Pixels of two and four bytes, little-endian: the fields cut from them.
+    const Raster two = PatternRaster(w, h, 2, 8);
+    const Raster four = PatternRaster(w, h, 4, 8);
+    const auto pixel = [](const Raster& r, int x, int y) {
+        std::uint32_t p = 0;
+        for (int c = r.channels - 1; c >= 0; --c) p = p << 8 | r.At(x, y, c);
+        return p;
+    };
+    const Color rgb555 = [two, pixel](int x, int y) {
+        const std::uint32_t p = pixel(two, x, y);
+        return Widened(p >> 10 & 31, 5) << 16 | Widened(p >> 5 & 31, 5) << 8 | Widened(p & 31, 5);
+    };
+    const Color rgb565 = [two, pixel](int x, int y) {
+        const std::uint32_t p = pixel(two, x, y);
+        return Widened(p >> 11 & 31, 5) << 16 | Widened(p >> 5 & 63, 6) << 8 | Widened(p & 31, 5);
+    };
+    const Color bgrx = [four](int x, int y) {
+        return std::uint32_t{four.At(x, y, 2)} << 16 | std::uint32_t{four.At(x, y, 1)} << 8 |
+               four.At(x, y, 0);
+    };
+    const Color rgbx = [four](int x, int y) {
+        return std::uint32_t{four.At(x, y, 0)} << 16 | std::uint32_t{four.At(x, y, 1)} << 8 |
+               four.At(x, y, 2);
+    };
+    const Color argb4444 = [two, pixel](int x, int y) {
+        const std::uint32_t p = pixel(two, x, y);
+        return (p >> 8 & 15) * 0x110000u | (p >> 4 & 15) * 0x1100u | (p & 15) * 0x11u;
+    };
+    // Under Wine the platform widens the 5-bit green of 5-5-5 pixels from
+    // the wrong bits (by up to 7); the documented rule repeats its own.
+    add("16-bit 5-5-5", MakeBmp(two, {}), rgb555, 7);
+    BmpOptions fields;
+    fields.compression = 3;
+    fields.masks = {0xF800, 0x07E0, 0x001F};
+    add("16-bit 5-6-5 bit fields", MakeBmp(two, fields), rgb565);
+    fields.headerSize = 108;
+    add("16-bit 5-6-5 bit fields, V4 header", MakeBmp(two, fields), rgb565);
+    fields.headerSize = 40;
+    fields.compression = 6;
+    fields.masks = {0x0F00, 0x00F0, 0x000F, 0xF000};
+    add("16-bit 4-4-4-4 alpha bit fields", MakeBmp(two, fields), argb4444, 0,
+        PlatformVerdict::Fails);
+    add("32-bit", MakeBmp(four, {}), bgrx);
+    fields.compression = 3;
+    fields.masks = {0xFF, 0xFF00, 0xFF0000};
+    // Under Wine the platform's decoder reads past its buffer on these.
+    add("32-bit bit fields, red first", MakeBmp(four, fields), rgbx, 0, PlatformVerdict::Crashes);
+    fields.headerSize = 124;
+    fields.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+    add("32-bit V5 with alpha: stored colors", MakeBmp(four, fields), bgrx);
     return cases;
 }
 
@@ -228,6 +490,19 @@ Color StoredColor(const Raster& r) {
     };
 }
 
+Color HighBytes(const Raster& r) {
+    // Two bytes a sample in the machine's order, as libtiff writes them.
+    const auto high = [r](int x, int y, int c) -> std::uint32_t {
+        const std::size_t sample = (static_cast<std::size_t>(y) * r.width + x) * r.channels + c;
+        std::uint16_t value;
+        std::memcpy(&value, r.samples.data() + 2 * sample, 2);
+        return value >> 8;
+    };
+    if (r.channels == 1) return [high](int x, int y) { return high(x, y, 0) * 0x010101u; };
+    return
+        [high](int x, int y) { return high(x, y, 0) << 16 | high(x, y, 1) << 8 | high(x, y, 2); };
+}
+
 Color RgbOf(const Raster& r) {
     return [r](int x, int y) {
         return (std::uint32_t{r.At(x, y, 0)} << 16) | (std::uint32_t{r.At(x, y, 1)} << 8) |
@@ -245,6 +520,8 @@ std::vector<PictureVariant> PictureVariants(PictureFormat format, int width, int
             return Jpeg(width, height);
         case PictureFormat::Gif:
             return Gif(width, height);
+        case PictureFormat::Bmp:
+            return Bmp(width, height);
         default:
             return {};
     }

@@ -13,6 +13,8 @@
 
 using Color = std::function<std::uint32_t(int x, int y)>;
 
+enum class PlatformVerdict { Shows, Fails, Crashes };
+
 struct PictureVariant {
     std::string name;
     std::vector<std::uint8_t> file;
@@ -24,6 +26,10 @@ struct PictureVariant {
     // How far the platform's decode may differ in a channel (decoders
     // upsample JPEG chroma and round its inverse DCT differently).
     int platformTolerance = 0;
+    // What the platform's decoder does with the file. Where it cannot show
+    // it, the fast path follows the format's own rule, checked against
+    // color alone; a file it crashes on is never handed to it.
+    PlatformVerdict platform = PlatformVerdict::Shows;
 };
 
 // Every variant of the format, at width x height.
@@ -35,3 +41,5 @@ Color RgbOf(const Raster& r);
 Color StoredColor(const Raster& r);
 // Grey samples of any depth, spread over 0..255.
 Color Grey(const Raster& r);
+// 16-bit samples by their high byte: grey (one channel) or RGB.
+Color HighBytes(const Raster& r);

@@ -94,8 +94,23 @@ void WriteTiffPage(TIFF* tiff, const Raster& raster, const TiffOptions& options)
     if (options.predictor != 1) {
         TIFFSetField(tiff, TIFFTAG_PREDICTOR, static_cast<std::uint16_t>(options.predictor));
     }
+    if (options.compression == COMPRESSION_JPEG) {
+        TIFFSetField(tiff, TIFFTAG_JPEGQUALITY, 90);
+        // RGB in, YCbCr (subsampled 2 x 2) stored.
+        if (options.photometric == PHOTOMETRIC_YCBCR) {
+            TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        }
+    }
+    if (options.photometric == PHOTOMETRIC_SEPARATED)
+        TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+    if (options.signedSamples) TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_INT);
+    // YCbCr stored as such: one luma and two chroma samples a pixel.
+    if (options.photometric == PHOTOMETRIC_YCBCR && options.compression != COMPRESSION_JPEG) {
+        TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, 1, 1);
+    }
     if (options.extraSample) {
-        const std::uint16_t kind = EXTRASAMPLE_UNASSALPHA;
+        const std::uint16_t kind =
+            options.premultiplied ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
         TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &kind);
     }
     if (!options.palette.empty()) {
@@ -123,29 +138,37 @@ void WriteTiffPage(TIFF* tiff, const Raster& raster, const TiffOptions& options)
         const int t = options.tileSize;
         TIFFSetField(tiff, TIFFTAG_TILEWIDTH, static_cast<std::uint32_t>(t));
         TIFFSetField(tiff, TIFFTAG_TILELENGTH, static_cast<std::uint32_t>(t));
-        Require(planes == 1, "tiles in one plane only");
-        const std::size_t rowBytes = (static_cast<std::size_t>(t) * samples * raster.bits + 7) / 8;
-        std::vector<std::uint8_t> tile(rowBytes * t);
-        for (int top = 0; top < raster.height; top += t) {
-            for (int left = 0; left < raster.width; left += t) {
-                std::fill(tile.begin(), tile.end(), 0);
-                for (int y = top; y < std::min(top + t, raster.height); ++y) {
-                    Raster strip = raster;
-                    // The part of row y in this tile, packed from the tile's left edge.
-                    strip.width = std::min(t, raster.width - left);
-                    strip.height = 1;
-                    strip.samples.assign(
-                        raster.samples.begin() +
-                            (static_cast<std::size_t>(y) * raster.width + left) * samples,
-                        raster.samples.begin() +
-                            (static_cast<std::size_t>(y) * raster.width + left + strip.width) *
-                                samples);
-                    const std::vector<std::uint8_t> packed = PackedRow(strip, 0);
-                    std::copy(packed.begin(), packed.end(), tile.begin() + (y - top) * rowBytes);
+        for (int plane = 0; plane < planes; ++plane) {
+            const Raster part = planeRaster(plane);
+            const int perPixel = part.channels;
+            // Bytes of the raster a pixel takes (16-bit samples take two).
+            const int pixelBytes = perPixel * (raster.bits == 16 ? 2 : 1);
+            const std::size_t rowBytes =
+                (static_cast<std::size_t>(t) * perPixel * raster.bits + 7) / 8;
+            std::vector<std::uint8_t> tile(rowBytes * t);
+            for (int top = 0; top < raster.height; top += t) {
+                for (int left = 0; left < raster.width; left += t) {
+                    std::fill(tile.begin(), tile.end(), 0);
+                    for (int y = top; y < std::min(top + t, raster.height); ++y) {
+                        Raster strip = part;
+                        // The part of row y in this tile, packed from the tile's left edge.
+                        strip.width = std::min(t, raster.width - left);
+                        strip.height = 1;
+                        strip.samples.assign(
+                            part.samples.begin() +
+                                (static_cast<std::size_t>(y) * raster.width + left) * pixelBytes,
+                            part.samples.begin() +
+                                (static_cast<std::size_t>(y) * raster.width + left + strip.width) *
+                                    pixelBytes);
+                        const std::vector<std::uint8_t> packed = PackedRow(strip, 0);
+                        std::copy(packed.begin(), packed.end(),
+                                  tile.begin() + (y - top) * rowBytes);
+                    }
+                    Require(TIFFWriteTile(tiff, tile.data(), static_cast<std::uint32_t>(left),
+                                          static_cast<std::uint32_t>(top), 0,
+                                          static_cast<std::uint16_t>(plane)) >= 0,
+                            "TIFFWriteTile");
                 }
-                Require(TIFFWriteTile(tiff, tile.data(), static_cast<std::uint32_t>(left),
-                                      static_cast<std::uint32_t>(top), 0, 0) >= 0,
-                        "TIFFWriteTile");
             }
         }
     } else {
@@ -432,6 +455,63 @@ std::vector<std::uint32_t> DecodeJpegWhole(const std::vector<std::uint8_t>& jpeg
     return pixels;
 }
 
+std::vector<std::uint8_t> MakeOldJpegTiff(const std::vector<std::uint8_t>& jpeg, int width,
+                                          int height) {
+    struct Entry {
+        std::uint16_t tag, type;
+        std::uint32_t count, value;
+    };
+    const std::uint32_t entries = 12;
+    const std::uint32_t bitsAt = 8 + 2 + 12 * entries + 4;  // three SHORTs behind the IFD
+    const std::uint32_t jpegAt = bitsAt + 6;
+    const auto size = static_cast<std::uint32_t>(jpeg.size());
+    const auto w = static_cast<std::uint32_t>(width);
+    const auto h = static_cast<std::uint32_t>(height);
+    const Entry ifd[entries] = {
+        {256, 4, 1, w},    {257, 4, 1, h},      {258, 3, 3, bitsAt}, {259, 3, 1, 6},
+        {262, 3, 1, 6},    {273, 4, 1, jpegAt}, {277, 3, 1, 3},      {278, 4, 1, h},
+        {279, 4, 1, size}, {513, 4, 1, jpegAt}, {514, 4, 1, size},   {530, 3, 2, 2 | 2u << 16},
+    };
+    std::vector<std::uint8_t> out{'I', 'I', 42, 0};
+    const auto put = [&out](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    put(8, 4);
+    put(entries, 2);
+    for (const Entry& e : ifd) {
+        put(e.tag, 2);
+        put(e.type, 2);
+        put(e.count, 4);
+        put(e.value, 4);
+    }
+    put(0, 4);  // no next directory
+    for (int i = 0; i < 3; ++i) put(8, 2);
+    out.insert(out.end(), jpeg.begin(), jpeg.end());
+    return out;
+}
+
+std::vector<std::uint32_t> DecodeTiffWhole(const std::vector<std::uint8_t>& bytes, int& width,
+                                           int& height) {
+    MemoryFile file{bytes};
+    TIFF* tiff = TIFFClientOpen("memory", "rm", &file, TiffRead, TiffWrite, TiffSeek, TiffClose,
+                                TiffSize, TiffMap, TiffUnmap);
+    Require(tiff != nullptr, "TIFFClientOpen");
+    std::uint32_t w = 0, h = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &h);
+    std::vector<std::uint32_t> abgr(static_cast<std::size_t>(w) * h);
+    Require(TIFFReadRGBAImageOriented(tiff, w, h, abgr.data(), ORIENTATION_TOPLEFT, 0) != 0,
+            "TIFFReadRGBAImageOriented");
+    TIFFClose(tiff);
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    std::vector<std::uint32_t> pixels;
+    for (const std::uint32_t p : abgr) {
+        pixels.push_back((TIFFGetR(p) << 16) | (TIFFGetG(p) << 8) | TIFFGetB(p));
+    }
+    return pixels;
+}
+
 std::vector<std::uint8_t> MakeGif(const Raster& raster, const GifOptions& options) {
     std::vector<std::uint8_t> out;
     int error = 0;
@@ -481,7 +561,115 @@ std::vector<std::uint8_t> MakeGif(const Raster& raster, const GifOptions& option
     EGifCloseFile(gif, &error);
     GifFreeMapObject(table);
     GifFreeMapObject(grey);
+    if (options.noTable) {
+        // giflib writes no image without colors: the global table taken out
+        // afterwards (its flag and size in the screen's packed byte).
+        Require(!options.localTable, "no table and an own table");
+        const std::size_t tableBytes = std::size_t{3} << ((out[10] & 7) + 1);
+        out[10] = static_cast<std::uint8_t>(out[10] & 0x70);
+        out.erase(out.begin() + 13, out.begin() + 13 + static_cast<std::ptrdiff_t>(tableBytes));
+    }
     return out;
+}
+
+namespace {
+
+void PutLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// One stored row's bytes, bottom-up order chosen by the caller.
+std::vector<std::uint8_t> BmpRow(const Raster& r, int y, const BmpOptions& o) {
+    std::vector<std::uint8_t> row;
+    if (o.compression == 1 || o.compression == 2) {
+        const bool four = o.compression == 2;
+        int x = 0;
+        while (x < r.width) {
+            if (four) {
+                const int n = std::min(2, r.width - x);
+                const int second = n == 2 ? r.At(x + 1, y) : 0;
+                row.push_back(static_cast<std::uint8_t>(n));
+                row.push_back(static_cast<std::uint8_t>(r.At(x, y) << 4 | second));
+                x += n;
+                continue;
+            }
+            int n = 1;
+            while (x + n < r.width && n < 255 && r.At(x + n, y) == r.At(x, y)) ++n;
+            row.push_back(static_cast<std::uint8_t>(n));
+            row.push_back(r.At(x, y));
+            x += n;
+        }
+        row.push_back(0);
+        row.push_back(0);  // end of line
+        return row;
+    }
+    if (r.channels == 1) {
+        row = PackedRow(r, y);
+        row.resize((row.size() + 3) / 4 * 4, 0);
+        return row;
+    }
+    for (int x = 0; x < r.width; ++x) {
+        if (r.channels == 3) {
+            for (int c = 2; c >= 0; --c) row.push_back(r.At(x, y, c));
+        } else {
+            for (int c = 0; c < r.channels; ++c) row.push_back(r.At(x, y, c));
+        }
+    }
+    row.resize((row.size() + 3) / 4 * 4, 0);
+    return row;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> MakeBmp(const Raster& r, const BmpOptions& o) {
+    const int bits = r.channels == 1 ? r.bits : 8 * r.channels;
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < r.height; ++i) {
+        const std::vector<std::uint8_t> row = BmpRow(r, o.topDown ? i : r.height - 1 - i, o);
+        pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+    if (o.compression == 1 || o.compression == 2) {
+        pixels.push_back(0);
+        pixels.push_back(1);  // end of bitmap
+    }
+    std::vector<std::uint8_t> info;
+    if (o.headerSize == 12) {
+        PutLittle(info, 12, 4);
+        PutLittle(info, static_cast<std::uint32_t>(r.width), 2);
+        PutLittle(info, static_cast<std::uint32_t>(r.height), 2);
+        PutLittle(info, 1, 2);
+        PutLittle(info, static_cast<std::uint32_t>(bits), 2);
+    } else {
+        PutLittle(info, static_cast<std::uint32_t>(o.headerSize), 4);
+        PutLittle(info, static_cast<std::uint32_t>(r.width), 4);
+        PutLittle(info, static_cast<std::uint32_t>(o.topDown ? -r.height : r.height), 4);
+        PutLittle(info, 1, 2);
+        PutLittle(info, static_cast<std::uint32_t>(bits), 2);
+        PutLittle(info, static_cast<std::uint32_t>(o.compression), 4);
+        PutLittle(info, static_cast<std::uint32_t>(pixels.size()), 4);
+        PutLittle(info, 2835, 4);
+        PutLittle(info, 2835, 4);
+        PutLittle(info, o.colorsUsedCounted ? static_cast<std::uint32_t>(o.palette.size()) : 0, 4);
+        PutLittle(info, 0, 4);
+        // Masks inside a V4 or V5 header, else behind it.
+        if (o.headerSize > 40) {
+            for (const std::uint32_t m : o.masks) PutLittle(info, m, 4);
+            info.resize(static_cast<std::size_t>(o.headerSize), 0);
+        } else {
+            for (const std::uint32_t m : o.masks) PutLittle(info, m, 4);
+        }
+    }
+    for (const std::uint32_t c : o.palette) {
+        PutLittle(info, c, o.headerSize == 12 ? 3 : 4);  // blue, green, red (, 0)
+    }
+    std::vector<std::uint8_t> file{'B', 'M'};
+    const std::uint32_t offset = static_cast<std::uint32_t>(14 + info.size());
+    PutLittle(file, static_cast<std::uint32_t>(offset + pixels.size()), 4);
+    PutLittle(file, 0, 4);
+    PutLittle(file, offset, 4);
+    file.insert(file.end(), info.begin(), info.end());
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    return file;
 }
 
 Canvas ExpectedCanvas(int canvasWidth, int canvasHeight, const CanvasArea& area, int sw, int sh,

@@ -50,6 +50,8 @@ struct TiffOptions {
     int orientation = 1;
     bool separatePlanes = false;
     bool extraSample = false;            // a fourth, alpha sample (channels 4)
+    bool premultiplied = false;          // that alpha premultiplied the colors
+    bool signedSamples = false;          // SampleFormat 2
     bool secondPage = false;             // a second page of another pattern follows
     std::vector<std::uint32_t> palette;  // PHOTOMETRIC_PALETTE
 };
@@ -105,6 +107,18 @@ inline JpegOptions JpegWith(bool JpegOptions::*flag) {
     return options;
 }
 
+// An old-style JPEG TIFF (compression 6), as written before JPEG in TIFF was
+// revised: its one strip the whole JPEG stream, also named by
+// JPEGInterchangeFormat. libtiff writes no such file; it is put together
+// here around a JPEG of YCbCr 4:2:0.
+std::vector<std::uint8_t> MakeOldJpegTiff(const std::vector<std::uint8_t>& jpeg, int width,
+                                          int height);
+
+// Every pixel of a TIFF's first page as libtiff converts it to RGB, decoded
+// whole, stored first row on top: 0x00RRGGBB.
+std::vector<std::uint32_t> DecodeTiffWhole(const std::vector<std::uint8_t>& tiff, int& width,
+                                           int& height);
+
 // Every pixel of a JPEG, decoded whole by libjpeg-turbo: 0x00RRGGBB, rows
 // top-down. CMYK is turned into RGB as the platform does: each of red, green
 // and blue the product of what its ink and black leave, truncated (inks stored
@@ -121,8 +135,23 @@ struct GifOptions {
     int extraWidth = 0;
     int transparentIndex = -1;
     bool secondFrame = false;
+    bool noTable = false;  // no color table at all, neither global nor local
 };
 std::vector<std::uint8_t> MakeGif(const Raster& raster, const GifOptions& options);
+
+struct BmpOptions {
+    int headerSize = 40;                 // 12: OS/2 1.x, with three-byte table entries
+    int compression = 0;                 // BI_*: 0, 1 (RLE8), 2 (RLE4), 3 or 6 (bit fields)
+    std::vector<std::uint32_t> masks;    // red, green, blue (and alpha) for bit fields
+    std::vector<std::uint32_t> palette;  // for 1 to 8 bits
+    bool colorsUsedCounted = true;       // biClrUsed given, rather than 0
+    bool topDown = false;
+};
+// A BMP of the raster's samples: indices (1 channel of 1 to 8 bits), 24-bit
+// BGR from 3 channels, or 16- and 32-bit pixels from 2 or 4 channels (the
+// little-endian bytes of each pixel); run-length coded as runs of equal
+// pixels (RLE4: pairs), each row ended.
+std::vector<std::uint8_t> MakeBmp(const Raster& raster, const BmpOptions& options);
 
 // The canvas that a stretch of the picture of sw x sh pixels, shown in
 // color(x, y), onto area gives: white, with each canvas pixel in the area

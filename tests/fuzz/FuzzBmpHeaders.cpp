@@ -1,11 +1,13 @@
 // Random bytes as the start of a BMP file, with a file size taken from the
 // first bytes: the row layout and the size claim must never read outside
-// the headers, and a layout must fit in the file it was given.
+// the headers, a layout's pixels must begin in the file it was given, and
+// drawing the rows the bytes hold must end without reading outside them.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "picture/BmpDrawing.h"
 #include "picture/BmpFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,11 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data += sizeof fileSize;
     size -= sizeof fileSize;
     const BmpClaim claim = WeighBmpClaim(data, size, fileSize);
-    const std::optional<BmpRows> rows = PlainBmpRows(data, size, fileSize);
+    const std::optional<BmpRows> rows = ReadBmpRows(data, size, fileSize);
     if (rows) {
-        const std::uint64_t end = rows->pixelOffset + std::uint64_t{rows->stride} * rows->height;
-        if (end > fileSize || rows->RowOffset(0) + rows->stride > end) __builtin_trap();
-        if (claim != BmpClaim::Holds) __builtin_trap();  // every row there is no false claim
+        // The pixels begin in the file; the table has no more colors than
+        // a depth of 8 bits.
+        if (rows->width <= 0 || rows->height <= 0 || rows->pixelOffset >= fileSize ||
+            rows->colorCount > 256) {
+            __builtin_trap();
+        }
+        // Whatever the rows hold, drawing them ends: the input is the file.
+        MemoryByteSource file(data, size);
+        Canvas canvas(16, 16);
+        DrawBmp(file, *rows, canvas, CanvasArea{0, 0, 16, 16});
     }
     return 0;
 }

@@ -1,5 +1,5 @@
-// Which BMP files can be read row by row from the file, and where their
-// rows and color tables lie.
+// How the rows of a BMP are stored, where they and the color table lie,
+// and which files are no BMP our reader knows.
 
 #include <gtest/gtest.h>
 
@@ -40,9 +40,23 @@ std::string Headers(const Header& h) {
     return bytes;
 }
 
+// The file header and an OS/2 1.x header (16-bit sizes), in size bytes.
+std::string CoreHeaders(std::size_t size, std::uint32_t width, std::uint32_t height,
+                        std::uint32_t bitCount, std::uint32_t pixelOffset = 0) {
+    std::string bytes(size, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put(bytes, 10, pixelOffset, 4);
+    Put(bytes, 14, 12, 4);
+    Put(bytes, 18, width, 2);
+    Put(bytes, 20, height, 2);
+    Put(bytes, 22, 1, 2);
+    Put(bytes, 24, bitCount, 2);
+    return bytes;
+}
+
 std::optional<BmpRows> Rows(const std::string& bytes, std::uint64_t fileSize) {
-    return PlainBmpRows(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                        fileSize);
+    return ReadBmpRows(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), fileSize);
 }
 
 TEST(BmpFile, PlainFilesGiveTheirRowLayout) {
@@ -78,6 +92,33 @@ TEST(BmpFile, PlainFilesGiveTheirRowLayout) {
         {"8-bit", {40, 1, 1, 1, 8, 0, 0, 1078}, 1082, PixelLayout::Indexed8, 1, true, 4, 256},
         {"V5 header", {124, 10, 3, 1, 24, 0, 0, 138}, 138 + 96, PixelLayout::Bgr24, 3, true, 32, 0},
         {"more bytes than rows", {}, 100000, PixelLayout::Bgr24, 3, true, 32, 0},
+        {"fewer bytes than rows", {}, 54 + 3 * 32 - 1, PixelLayout::Bgr24, 3, true, 32, 0},
+        {"2-bit", {40, 10, 3, 1, 2, 0, 0, 70}, 1000, PixelLayout::Indexed2, 3, true, 4, 4},
+        {"16-bit: bit fields 5-5-5", {40, 10, 3, 1, 16}, 1000, PixelLayout::Rgb24, 3, true, 20, 0},
+        {"32-bit bit fields",
+         {40, 10, 3, 1, 32, 3, 0, 66},
+         1000,
+         PixelLayout::Rgb24,
+         3,
+         true,
+         40,
+         0},
+        {"run-length coded",
+         {40, 10, 3, 1, 8, 1, 0, 1078},
+         10000,
+         PixelLayout::Indexed8,
+         3,
+         true,
+         12,
+         256},
+        {"OS/2 2.x header", {64, 10, 3, 1, 24, 0, 0, 78}, 1000, PixelLayout::Bgr24, 3, true, 32, 0},
+        // As the platform reads them: planes passed over, the depth's colors
+        // at most, the pixels where the file header puts them.
+        {"two planes", {40, 10, 3, 2}, 1000, PixelLayout::Bgr24, 3, true, 32, 0},
+        {"more colors than the depth has", {40, 8, 1, 1, 1, 0, 3, 66}, 1000,
+         PixelLayout::Indexed1, 1, true, 4, 2},
+        {"pixels inside the color table", {40, 8, 1, 1, 8, 0, 0, 54}, 10000,
+         PixelLayout::Indexed8, 1, true, 8, 256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,9 +130,24 @@ TEST(BmpFile, PlainFilesGiveTheirRowLayout) {
         EXPECT_EQ(rows->layout, c.layout);
         EXPECT_EQ(rows->stride, c.stride);
         EXPECT_EQ(rows->colorCount, c.colorCount);
-        EXPECT_EQ(rows->colorTableOffset, 14 + c.header.headerSize);
+        EXPECT_EQ(rows->colorTableOffset,
+                  14 + c.header.headerSize + (c.header.compression == 3 ? 12 : 0));
         EXPECT_EQ(rows->pixelOffset, c.header.pixelOffset);
     }
+}
+
+TEST(BmpFile, OsTwoTableEndsWhereThePixelsBegin) {
+    // OS/2 1.x: 16-bit sizes, three-byte entries, no count of colors: three
+    // entries between the header and the pixels.
+    const std::string bytes = CoreHeaders(26 + 9, 4, 2, 8, 35);
+    const std::optional<BmpRows> rows = Rows(bytes, 35 + 2 * 4);
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_EQ(rows->width, 4);
+    EXPECT_EQ(rows->height, 2);
+    EXPECT_EQ(rows->colorTableOffset, 26u);
+    EXPECT_EQ(rows->colorEntryBytes, 3u);
+    EXPECT_EQ(rows->colorCount, 3u);
+    EXPECT_EQ(rows->layout, PixelLayout::Indexed8);
 }
 
 TEST(BmpFile, RowsCountFromTheTopWhateverTheStoredOrder) {
@@ -104,40 +160,36 @@ TEST(BmpFile, RowsCountFromTheTopWhateverTheStoredOrder) {
     EXPECT_EQ(topDown->RowOffset(2), 54u + 2 * 32);
 }
 
-TEST(BmpFile, OtherFilesAreLeftToTheDecoders) {
+TEST(BmpFile, OtherFilesAreNoPictureOurReaderKnows) {
     struct Case {
         const char* name;
         Header header;
         std::uint64_t fileSize;
     };
     const Case cases[] = {
-        {"last row short by a byte", {}, 54 + 3 * 32 - 1},
-        {"OS/2 header", {12}, 1000},
-        {"unknown header size", {64}, 1000},
         {"no width", {40, 0}, 1000},
         {"negative width", {40, -10}, 1000},
         {"no height", {40, 10, 0}, 1000},
         {"height that cannot be negated", {40, 10, INT32_MIN}, UINT64_MAX},
-        {"two planes", {40, 10, 3, 2}, 1000},
-        {"16-bit", {40, 10, 3, 1, 16}, 1000},
-        {"2-bit", {40, 10, 3, 1, 2}, 1000},
-        {"run-length coded", {40, 10, 3, 1, 8, 1, 0, 1078}, 10000},
-        {"bit fields", {40, 10, 3, 1, 32, 3, 0, 66}, 1000},
+        {"unknown header size", {20}, 1000},
+        {"OS/2 2.x Huffman coding", {64, 10, 3, 1, 1, 3}, 1000},
+        {"64-bit", {40, 10, 3, 1, 64}, 1000},
+        {"bit fields of 24 bits", {40, 10, 3, 1, 24, 3, 0, 66}, 1000},
+        {"run-length top-down", {40, 10, -3, 1, 8, 1, 0, 1078}, 10000},
+        {"run-length of the wrong depth", {40, 10, 3, 1, 4, 1, 0, 118}, 10000},
+        {"JPEG inside", {40, 10, 3, 1, 0, 4}, 1000},
         {"PNG inside", {40, 10, 3, 1, 0, 5}, 1000},
-        {"more colors than the depth has", {40, 8, 1, 1, 1, 0, 3, 66}, 1000},
-        {"pixels inside the color table", {40, 8, 1, 1, 8, 0, 0, 54}, 10000},
         {"pixels beyond the file", {40, 1, 1, 1, 24, 0, 0, 2000}, 1000},
         // Sizes whose product would overflow 64 bits if taken at face value.
         {"widest and tallest", {40, INT32_MAX, INT32_MAX, 1, 32}, UINT64_MAX / 2},
         {"widest", {40, INT32_MAX, 1, 1, 32}, 1000},
-        {"tallest", {40, 1, -INT32_MAX}, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(Rows(Headers(c.header), c.fileSize).has_value());
     }
     std::string bytes = Headers({});
-    EXPECT_FALSE(Rows(bytes.substr(0, kBmpHeadersSize - 1), 1000).has_value());
+    EXPECT_FALSE(Rows(bytes.substr(0, 14 + 39), 1000).has_value());
     bytes[1] = 'A';
     EXPECT_FALSE(Rows(bytes, 1000).has_value());
 }
@@ -145,6 +197,26 @@ TEST(BmpFile, OtherFilesAreLeftToTheDecoders) {
 TEST(BmpFile, ColorTableDropsTheFourthByte) {
     const std::uint8_t entries[] = {0x01, 0x02, 0x03, 0xFF, 0x10, 0x20, 0x30, 0x00};
     EXPECT_EQ(BmpColorTable(entries, 2), (std::vector<std::uint32_t>{0x030201, 0x302010}));
+    EXPECT_EQ(BmpColorTable(entries, 2, 3), (std::vector<std::uint32_t>{0x030201, 0x2010FF}));
+}
+
+TEST(BmpFile, BitFieldsWidenToEightBits) {
+    struct Case {
+        std::uint32_t pixel, mask;
+        std::uint8_t value;
+    };
+    const Case cases[] = {
+        {0x7C00, 0x7C00, 0xFF},         {0x0400, 0x7C00, 0x08},
+        {0x4400, 0x7C00, 0x8C},         {0x07E0, 0x07E0, 0xFF},
+        {0x0220, 0x07E0, 0x45},         {0x000F, 0x000F, 0xFF},
+        {0x0005, 0x000F, 0x55},         {0x1, 0x1, 0xFF},
+        {0x12345678, 0xFF00, 0x56},     {0x3FF00000, 0x3FF00000, 0xFF},
+        {0x20000000, 0x3FF00000, 0x80}, {0xFFFF, 0, 0},
+        {0x80000000, 0x80000000, 0xFF},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BitFieldValue(c.pixel, c.mask), c.value) << std::hex << c.pixel << " " << c.mask;
+    }
 }
 
 TEST(BmpClaim, RowsTheFileCannotHoldByFarAreRefused) {
@@ -194,14 +266,7 @@ TEST(BmpClaim, RowsTheFileCannotHoldByFarAreRefused) {
 }
 
 TEST(BmpClaim, CoreHeaderSizesAre16Bits) {
-    std::string bytes(14 + 12, '\0');
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    Put(bytes, 14, 12, 4);
-    Put(bytes, 18, 0xFFFF, 2);
-    Put(bytes, 20, 0xFFFF, 2);
-    Put(bytes, 22, 1, 2);
-    Put(bytes, 24, 24, 2);
+    std::string bytes = CoreHeaders(14 + 12, 0xFFFF, 0xFFFF, 24);
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     EXPECT_EQ(WeighBmpClaim(data, bytes.size(), bytes.size()), BmpClaim::FarTooLarge);
     Put(bytes, 18, 10, 2);

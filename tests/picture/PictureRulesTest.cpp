@@ -263,9 +263,13 @@ TEST(Admission, DecidesFormatRowSourceAndRefusalOnce) {
          RowSourceKind::FastDecoder},
         {"GIF", "GIF87a", false, PictureFormat::Gif, RowSourceKind::FastDecoder},
         {"plain BMP", Bmp24(10, 3, 3 * 32), false, PictureFormat::Bmp, RowSourceKind::BmpRows},
+        // Only the rows that show must be there.
         {"BMP a row short", Bmp24(10, 3, 2 * 32), false, PictureFormat::Bmp,
+         RowSourceKind::BmpRows},
+        // No BMP starts the platform's decoder: one our reader does not know
+        // is no picture.
+        {"run-length BMP of 24 bits", Bmp24(10, 3, 8, 1), true, PictureFormat::Other,
          RowSourceKind::Platform},
-        {"run-length BMP", Bmp24(10, 3, 8, 1), false, PictureFormat::Bmp, RowSourceKind::Platform},
         {"BMP far too short", Bmp24(10000, 10000, 1000), true, PictureFormat::Other,
          RowSourceKind::Platform},
         {"BMP of no width", Bmp24(0, 3, 96), true, PictureFormat::Other, RowSourceKind::Platform},

@@ -325,11 +325,18 @@ TEST(PlatformPicture, UncompressedBmpMatchesThePlatformsDecode) {
             }
         }
     }
-    // A file cut short by a byte is left to the platform's decoder, which decides.
+    // A file cut short by a byte lacks the end of its top row (stored last):
+    // drawn where that row does not show, damaged where it does.
     const std::string whole = BmpFile(cases[4]);
     const std::string cut = Write(folder, "cut.bmp", whole.substr(0, whole.size() - 1));
-    EXPECT_EQ(std::holds_alternative<Picture>(Draw(cut, 8, 8, CanvasArea{0, 0, 8, 8})),
-              !ReadPicture(cut).Empty());
+    EXPECT_TRUE(std::holds_alternative<Picture>(Draw(cut, 8, 8, CanvasArea{0, 0, 8, 8})));
+    std::variant<AdmittedPicture, LoadFailure> admitted = AdmitPictureFile(cut);
+    ASSERT_TRUE(std::holds_alternative<AdmittedPicture>(admitted));
+    AdmittedPicture& page = std::get<AdmittedPicture>(admitted);
+    std::optional<BmpRowReader> rows = BmpRowReader::Open(page.file, *page.admission.bmp);
+    ASSERT_TRUE(rows.has_value());
+    Canvas canvas(131, 97);
+    EXPECT_FALSE(DrawRows(*rows, canvas, CanvasArea{0, 0, 131, 97}));
 }
 
 TEST(PlatformPicture, DestinationOutsideTheCanvasIsClippedAndEmptyDrawsNothing) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <tiffio.h>
+
 #include "TestPictures.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/PictureFiles.h"
@@ -204,6 +206,74 @@ TEST_F(BadInput, ClaimsTheDataCannotHoldAreDamagedFiles) {
         {"width-7eff07bd.bmp", Bmp(40, 0x7EFF07BD, 2, 8, 4000), 0x80000001},
         {"claims-20000-padded-392k.jpg", PaddedJpegClaim(small, 20000, 392 * 1024), 0x80000001},
         {"claims-30000-padded-881k.jpg", PaddedJpegClaim(small, 30000, 881 * 1024), 0x80000001},
+    };
+    RunEach(cases);
+}
+
+// The kinds our own decoders took over from the platform's, damaged where
+// the rows that show lie (each ends as the platform ends it: 0x80000001)
+// or only behind them (a thumbnail). A GIF without any colors, on which the
+// platform's decoder crashes, ends as damaged.
+TEST_F(BadInput, DamagedFilesOfEachNewKindEndWithTheirCode) {
+    const Raster rgb = PatternRaster(64, 64, 3, 8);
+    const Raster indices = PatternRaster(64, 64, 1, 8);
+    const auto tiff = [&rgb](int compression, int photometric) {
+        TiffOptions o;
+        o.compression = compression;
+        o.photometric = photometric;
+        o.rowsPerStrip = 64;
+        return MakeTiff(rgb, o);
+    };
+    const auto text = [](const std::vector<std::uint8_t>& bytes, double keep = 1.0) {
+        return std::string(bytes.begin(),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * keep));
+    };
+    // The strip's coded data wiped from its first quarter on.
+    const auto wiped = [](std::vector<std::uint8_t> bytes, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) bytes[i] = static_cast<std::uint8_t>(i * 77);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::vector<std::uint8_t> jpegTiff = tiff(COMPRESSION_JPEG, PHOTOMETRIC_YCBCR);
+    const std::vector<std::uint8_t> deflate = tiff(COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB);
+    BmpOptions rle;
+    rle.compression = 1;
+    rle.palette = PatternTable(256);
+    const std::vector<std::uint8_t> rle8 = MakeBmp(indices, rle);
+    std::vector<std::uint8_t> noEnd = rle8;
+    noEnd.resize(noEnd.size() - 2);  // no end-of-bitmap code, every row there
+    const std::vector<std::uint8_t> bits565 = [&] {
+        BmpOptions o;
+        o.compression = 3;
+        o.masks = {0xF800, 0x07E0, 0x001F};
+        return MakeBmp(PatternRaster(64, 64, 2, 8), o);
+    }();
+    // 64 x 512, shrunk: its last two rows (stored last) do not show.
+    const std::string tallTopDown = [] {
+        BmpOptions o;
+        o.compression = 3;
+        o.masks = {0xF800, 0x07E0, 0x001F};
+        o.topDown = true;
+        const std::vector<std::uint8_t> bytes = MakeBmp(PatternRaster(64, 512, 2, 8), o);
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    GifOptions noTable;
+    noTable.noTable = true;
+    const std::vector<std::uint8_t> gif = MakeGif(PatternRaster(1, 1, 1, 1), noTable);
+    GifOptions gif87;
+    gif87.noTable = true;
+    std::vector<std::uint8_t> gif87a = MakeGif(PatternRaster(1, 1, 1, 1), gif87);
+    std::copy_n("GIF87a", 6, gif87a.begin());
+    const std::vector<CraftedFile> cases = {
+        {"jpeg-in-tiff-cut-in-half.tif", text(jpegTiff, 0.5), 0x80000001},
+        {"jpeg-in-tiff-wiped.tif", wiped(jpegTiff, jpegTiff.size() / 4, jpegTiff.size() / 2),
+         0x80000001},
+        {"deflate-cut-in-half.tif", text(deflate, 0.5), 0x80000001},
+        {"rle8-cut-in-half.bmp", text(rle8, 0.5), 0x80000001},
+        {"rle8-no-end-of-bitmap.bmp", text(noEnd), 0},
+        {"bitfields-cut-in-half.bmp", text(bits565, 0.5), 0x80000001},
+        {"top-down-last-rows-missing.bmp", tallTopDown.substr(0, tallTopDown.size() - 256), 0},
+        {"no-colors.gif", text(gif), 0x80000001},
+        {"no-colors-87a.gif", text(gif87a), 0x80000001},
     };
     RunEach(cases);
 }

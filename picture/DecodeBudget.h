@@ -6,6 +6,7 @@
 // claim rows that take minutes and gigabytes to decode, however little data
 // the file holds: one bit of CCITT G4 data can stand for a whole white row
 // of any width. Such a picture is refused as damaged rather than decoded.
+// Admission and the fast decoders weigh by the same bounds.
 
 #include <cstdint>
 
