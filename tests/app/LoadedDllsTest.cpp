@@ -103,7 +103,7 @@ TEST(LoadedDlls, PagesOurRowSourcesDrawLoadNoneOfTheOnDemandDlls) {
         WriteFileBytes(out + "\\" + page.name, page.bytes);
         // Without a size the page is still loaded for the exit code, by the
         // same row source.
-        for (const std::optional<std::string> size : {std::optional<std::string>("80x80"),
+        for (const std::optional<std::string>& size : {std::optional<std::string>("80x80"),
                                                       std::optional<std::string>()}) {
             SCOPED_TRACE(size.value_or("(no size)"));
             WriteSettings(thumbs, size);

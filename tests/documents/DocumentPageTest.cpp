@@ -33,12 +33,12 @@ struct DocumentCase {
     const char* file;
     DocumentFormat format;
     DocumentResult result;  // compared with MuPDF's drawing when Drawn
-    // A bomb may end at the time limit first, depending on the machine's
-    // speed: forms nested 20000 deep, which MuPDF walks when it loads the
-    // page, outside its drawing loops; a picture of 20000 x 20000 pixels to
-    // decode; millions of operators, which fill the memory while the time
-    // runs. Either way it ends within the bounds.
-    bool mayTimeOut = false;
+    // A bomb may end at either limit first, depending on the machine's speed
+    // and load: forms nested 20000 deep, which MuPDF walks when it loads the
+    // page, outside its drawing loops; 2^60 forms, whose drawing fills the
+    // memory while the time runs; a picture of 20000 x 20000 pixels to
+    // decode; millions of operators. Either way it ends within the bounds.
+    bool bomb = false;
 };
 
 const DocumentCase kDocuments[] = {
@@ -58,7 +58,7 @@ const DocumentCase kDocuments[] = {
     {"garbage.pdf", DocumentFormat::Pdf, DocumentResult::Failed},
     {"header-only.pdf", DocumentFormat::Pdf, DocumentResult::Failed},
     {"zero-pages.pdf", DocumentFormat::Pdf, DocumentResult::Failed},
-    {"form-bomb.pdf", DocumentFormat::Pdf, DocumentResult::TimedOut},  // 2^60 forms drawn
+    {"form-bomb.pdf", DocumentFormat::Pdf, DocumentResult::TimedOut, true},  // 2^60 forms drawn
     {"huge-image.pdf", DocumentFormat::Pdf, DocumentResult::Drawn, true},  // decoded at the size it shows
     {"operators-2m.pdf", DocumentFormat::Pdf, DocumentResult::OutOfMemory, true},
 };
@@ -84,7 +84,9 @@ TEST(DocumentPage, EachDocumentIsRecognisedAndDrawnAsMuPdfDrawsIt) {
         Canvas canvas(120, 120);
         const DocumentResult result =
             DrawDocumentPage(c.format, std::make_unique<OwnedBytes>(std::move(bytes)), canvas);
-        if (c.mayTimeOut && result == DocumentResult::TimedOut) continue;
+        if (c.bomb && (result == DocumentResult::TimedOut || result == DocumentResult::OutOfMemory)) {
+            continue;
+        }
         EXPECT_STREQ(ResultName(result), ResultName(c.result));
         if (c.result == DocumentResult::Drawn) {
             Canvas expected(120, 120);

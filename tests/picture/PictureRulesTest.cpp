@@ -441,7 +441,9 @@ TEST(Admission, WeighsEveryClaimBeforeAnyDecoder) {
         FileOf file(c.file);
         const std::variant<Admission, LoadFailure> verdict = AdmitPicture(file);
         EXPECT_EQ(std::holds_alternative<Admission>(verdict), c.holds);
-        if (!c.holds) EXPECT_EQ(std::get<LoadFailure>(verdict).cause, 0u);
+        if (!c.holds) {
+            EXPECT_EQ(std::get<LoadFailure>(verdict).cause, 0u);
+        }
     }
 
     FileOf screen("GIF89a" + Le16(65535) + Le16(65535) + std::string(20, '\0'));

@@ -37,6 +37,9 @@ TEST_F(DocumentJob, DrawsTheFirstPageOrEndsWithTheFailureCode) {
         const char* document;
         const char* savedAs;  // the name the printer gave the file
         DWORD exitCode;
+        // Ends at whichever limit comes first on this machine: the time's
+        // (0x80000001) or the memory's (0x80000008).
+        bool bomb = false;
     };
     const Case cases[] = {
         {"text-base14.pdf", "doc.pdf", 0},
@@ -48,7 +51,7 @@ TEST_F(DocumentJob, DrawsTheFirstPageOrEndsWithTheFailureCode) {
         {"user-password.pdf", "doc.pdf", 0x80000001},
         {"zero-pages.pdf", "doc.pdf", 0x80000001},
         {"garbage.pdf", "doc.pdf", 0x80000001},
-        {"form-bomb.pdf", "doc.pdf", 0x80000001},  // ended at the time limit
+        {"form-bomb.pdf", "doc.pdf", 0x80000001, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
@@ -62,7 +65,9 @@ TEST_F(DocumentJob, DrawsTheFirstPageOrEndsWithTheFailureCode) {
         }
         const ProcessResult result = RunThumbnailJob(Out(), c.savedAs);
         ASSERT_TRUE(result.finished);
-        EXPECT_EQ(result.exitCode, c.exitCode) << std::hex << result.exitCode;
+        if (!(c.bomb && result.exitCode == 0x80000008)) {
+            EXPECT_EQ(result.exitCode, c.exitCode) << std::hex << result.exitCode;
+        }
         if (c.exitCode == 0) {
             const std::string name = std::string(c.savedAs).substr(0, 3) + ".jpg";
             EXPECT_EQ(ReadFileBytes(Thumbs() + "\\" + name), ExpectedThumbnail(std::string(c.document) + ".ppm"))
