@@ -118,14 +118,7 @@ for triple in "${triples[@]}"; do
     mkdir -p "$prefix/include" "$prefix/lib" "$prefix/stamps" "$work"
     for entry in "${libraries[@]}"; do
         read -r library package <<<"$entry"
-        stamp=$prefix/stamps/$library
-        text=$(stamp_text "$library" "$package")
-        [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$text" ] && continue
-        started=$SECONDS
-        rm -f "$stamp"
-        "build_$library"
-        printf '%s\n' "$text" >"$stamp"
-        echo "codecs: $library for $triple built in $((SECONDS - started)) s"
+        build_stamped codecs "$library" "$package"
     done
     for entry in "${licences[@]}"; do
         read -r -a fields <<<"$entry"

@@ -140,14 +140,7 @@ for triple in "${triples[@]}"; do
     mkdir -p "$prefix/include" "$prefix/lib" "$prefix/stamps" "$work"
     for library in freetype jbig2dec openjpeg mupdf; do
         case $library in openjpeg) package=openjpeg2 ;; *) package=$library ;; esac
-        stamp=$prefix/stamps/$library
-        text=$(stamp_text "$library" "$package")
-        [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$text" ] && continue
-        started=$SECONDS
-        rm -f "$stamp"
-        "build_$library"
-        printf '%s\n' "$text" >"$stamp"
-        echo "documents: $library for $triple built in $((SECONDS - started)) s"
+        build_stamped documents "$library" "$package"
     done
     for entry in "${licences[@]}"; do
         read -r -a fields <<<"$entry"

@@ -83,3 +83,19 @@ cmake_build() {  # SRC WORK [cmake options...]: configures and builds in WORK
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-$arch.cmake" "$@" >"$work.log" 2>&1 ||
         { cat "$work.log" >&2; return 1; }
 }
+
+# Builds LIBRARY (its build_LIBRARY function) from Debian's PACKAGE into
+# PREFIX unless its stamp already records this very build (the caller's
+# stamp_text: source version, compiler, recipe). LABEL names the caller in
+# what is printed.
+build_stamped() {
+    local label=$1 library=$2 package=$3 stamp text started
+    stamp=$prefix/stamps/$library
+    text=$(stamp_text "$library" "$package")
+    [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$text" ] && return
+    started=$SECONDS
+    rm -f "$stamp"
+    "build_$library"
+    printf '%s\n' "$text" >"$stamp"
+    echo "$label: $library for $triple built in $((SECONDS - started)) s"
+}
