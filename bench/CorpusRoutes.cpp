@@ -6,7 +6,8 @@
 //   <path>\t<route>\t<detail>
 // route: fast (detail: the largest difference in a channel from GDI+'s
 // canvas, or "gdi+ fails"), gdi+ (a fast decoder left it, or none takes it),
-// refused (admission or a fast decoder refused it: detail the exit code),
+// refused (admission, a fast decoder or the BMP reader refused it: detail
+// the exit code),
 // neither (GDI+ fails too: the exit code).
 
 #include <stdio.h>
@@ -43,6 +44,22 @@ void Route(const std::string& path, const ThumbnailSize& size) {
         return;
     }
     AdmittedPicture& page = std::get<AdmittedPicture>(admitted);
+    // A BMP is ours alone: our reader's verdict is the run's.
+    if (page.admission.rows == RowSourceKind::BmpRows) {
+        const PageOutcome ours = DrawPage(page, size);
+        if (ours.failure) {
+            printf("refused\t0x%08lX\n", ExitCode(*ours.failure));
+            return;
+        }
+        page.file.Close();
+        const PageOutcome platform = DrawWithPlatform(path, size);
+        if (platform.canvas) {
+            printf("fast\t%d\n", LargestDifference(*ours.canvas, *platform.canvas));
+        } else {
+            printf("fast\tgdi+ fails\n");
+        }
+        return;
+    }
     if (page.admission.rows == RowSourceKind::FastDecoder) {
         if (std::optional<PageOutcome> fast =
                 DrawWithFastDecoder(page.admission.format, page.file, size)) {
