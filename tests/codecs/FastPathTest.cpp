@@ -415,8 +415,8 @@ TEST(FastPath, DamageBeforeTheImageDataIsLeftToThePlatform) {
 
 namespace {
 
-// Each filter undone as the PNG specification writes it, byte by byte.
-std::vector<std::uint8_t> UnfilteredBySpecification(unsigned type,
+// Each filter undone plainly, byte by byte, as the PNG format defines it.
+std::vector<std::uint8_t> UnfilteredPlainly(unsigned type,
                                                     const std::vector<std::uint8_t>& raw,
                                                     const std::vector<std::uint8_t>& above,
                                                     std::size_t pixelBytes) {
@@ -435,7 +435,7 @@ std::vector<std::uint8_t> UnfilteredBySpecification(unsigned type,
 }
 
 // Every filter, every pixel size, rows that end inside a pixel and rows of
-// one pixel, against the specification's formulas.
+// one pixel, against the plain byte-by-byte formulas.
 TEST(PngImageData, UnfilterUndoesEachFilter) {
     std::uint32_t seed = 12345;
     const auto next = [&seed] {
@@ -455,7 +455,7 @@ TEST(PngImageData, UnfilterUndoesEachFilter) {
                 ASSERT_TRUE(
                     Unfilter(type, raw.data(), row.data(), above.data(), count, pixelBytes));
                 EXPECT_EQ(std::vector<std::uint8_t>(row.begin(), row.begin() + count),
-                          UnfilteredBySpecification(type, raw, above, pixelBytes));
+                          UnfilteredPlainly(type, raw, above, pixelBytes));
             }
         }
     }
