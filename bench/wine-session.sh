@@ -14,8 +14,12 @@ start_wine_session() {
     export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" THUMBRIX_WINE=$wine
     . "$root/tools/xvfb.sh"
     start_xvfb
-    [ -f "$WINEPREFIX/system.reg" ] || "$root/tools/wine-prefix.sh" create "$WINEPREFIX" >/dev/null 2>&1
-    "$wineserver" -p
+    # A prefix made now comes with its server running for good already.
+    if [ -f "$WINEPREFIX/system.reg" ]; then
+        "$wineserver" -p
+    else
+        "$root/tools/wine-prefix.sh" create "$WINEPREFIX" >/dev/null 2>&1
+    fi
     # The services this first program starts live on with the server: they
     # must not hold on to the caller's output.
     "$wine" "$bin/BenchEmpty.exe" </dev/null >/dev/null 2>&1
