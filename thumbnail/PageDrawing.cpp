@@ -6,7 +6,6 @@
 #include "documents/DocumentPage.h"
 #endif
 #include "picture/BmpDrawing.h"
-#include "picture/BmpRowReader.h"
 #include "picture/PlatformPicture.h"
 #include "codecs/FastPath.h"
 
@@ -22,6 +21,12 @@ CanvasArea FitArea(int sourceWidth, int sourceHeight, const ThumbnailSize& size)
 // document's verdict is their drawing's.
 ThumbnailSize DrawnSize(const std::optional<ThumbnailSize>& size) {
     return size.value_or(ThumbnailSize{kMaxThumbnailSide, kMaxThumbnailSide});
+}
+
+// A page drawn for its verdict alone gives no canvas back.
+PageOutcome Drawn(Canvas canvas, const std::optional<ThumbnailSize>& size) {
+    if (!size) return {};
+    return PageOutcome{std::nullopt, std::move(canvas)};
 }
 
 std::optional<Canvas> DrawWithRows(RowReader& rows, const ThumbnailSize& size) {
@@ -42,8 +47,7 @@ PageOutcome DrawWithDocumentReader(const std::string& path, DocumentFormat forma
     switch (DrawDocumentPage(format, std::make_unique<PictureFile>(std::move(std::get<PictureFile>(opened))),
                              canvas)) {
         case DocumentResult::Drawn:
-            if (!size) return {};
-            return PageOutcome{std::nullopt, std::move(canvas)};
+            return Drawn(std::move(canvas), size);
         case DocumentResult::OutOfMemory:
             return PageOutcome{LoadFailure{ERROR_NOT_ENOUGH_MEMORY}, std::nullopt};
         default:  // cannot be opened, damaged, no pages, a password, the time limit
@@ -61,8 +65,7 @@ PageOutcome DrawBmpPage(ByteSource& file, const BmpRows& rows,
     if (!DrawBmp(file, rows, canvas, FitArea(rows.width, rows.height, drawn))) {
         return PageOutcome{LoadFailure{0}, std::nullopt};
     }
-    if (!size) return {};
-    return PageOutcome{std::nullopt, std::move(canvas)};
+    return Drawn(std::move(canvas), size);
 }
 
 }  // namespace
