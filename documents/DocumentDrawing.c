@@ -24,11 +24,10 @@ typedef struct drawing {
     fz_cookie cookie;
     /* Written by the thread, read by the caller only after it has ended. */
     thumbrix_document_result result;
-    unsigned char *bgr;
+    unsigned char* bgr;
 } drawing;
 
-static void release_drawing(drawing *job)
-{
+static void release_drawing(drawing* job) {
     if (thumbrix_release_count(&job->holders) != 0) return;
     if (job->source.release != NULL) job->source.release(job->source.opaque);
     free(job->bgr);
@@ -56,29 +55,26 @@ typedef struct capped_allocator {
     block_links blocks; /* the list's head: next is the newest block */
 } capped_allocator;
 
-static void link_block(capped_allocator *memory, block_links *block)
-{
+static void link_block(capped_allocator* memory, block_links* block) {
     block->previous = &memory->blocks;
     block->next = memory->blocks.next;
     memory->blocks.next->previous = block;
     memory->blocks.next = block;
 }
 
-static void unlink_block(block_links *block)
-{
+static void unlink_block(block_links* block) {
     block->previous->next = block->next;
     block->next->previous = block->previous;
 }
 
-static void *capped_malloc(void *opaque, size_t size)
-{
-    capped_allocator *memory = (capped_allocator *)opaque;
-    block_header *block;
+static void* capped_malloc(void* opaque, size_t size) {
+    capped_allocator* memory = (capped_allocator*)opaque;
+    block_header* block;
     if (size > memory->limit - memory->used || size > SIZE_MAX - sizeof(block_header)) {
         memory->refused = 1;
         return NULL;
     }
-    block = (block_header *)malloc(sizeof(block_header) + size);
+    block = (block_header*)malloc(sizeof(block_header) + size);
     if (block == NULL) {
         memory->refused = 1;
         return NULL;
@@ -89,20 +85,18 @@ static void *capped_malloc(void *opaque, size_t size)
     return block + 1;
 }
 
-static void capped_free(void *opaque, void *pointer)
-{
-    capped_allocator *memory = (capped_allocator *)opaque;
-    block_header *block;
+static void capped_free(void* opaque, void* pointer) {
+    capped_allocator* memory = (capped_allocator*)opaque;
+    block_header* block;
     if (pointer == NULL) return;
-    block = (block_header *)pointer - 1;
+    block = (block_header*)pointer - 1;
     unlink_block(&block->links);
     memory->used -= block->links.size;
     free(block);
 }
 
-static void *capped_realloc(void *opaque, void *pointer, size_t size)
-{
-    capped_allocator *memory = (capped_allocator *)opaque;
+static void* capped_realloc(void* opaque, void* pointer, size_t size) {
+    capped_allocator* memory = (capped_allocator*)opaque;
     block_header *block, *grown;
     size_t old;
     if (pointer == NULL) return capped_malloc(opaque, size);
@@ -110,14 +104,15 @@ static void *capped_realloc(void *opaque, void *pointer, size_t size)
         capped_free(opaque, pointer);
         return NULL;
     }
-    block = (block_header *)pointer - 1;
+    block = (block_header*)pointer - 1;
     old = block->links.size;
-    if ((size > old && size - old > memory->limit - memory->used) || size > SIZE_MAX - sizeof(block_header)) {
+    if ((size > old && size - old > memory->limit - memory->used) ||
+        size > SIZE_MAX - sizeof(block_header)) {
         memory->refused = 1;
         return NULL;
     }
     unlink_block(&block->links);
-    grown = (block_header *)realloc(block, sizeof(block_header) + size);
+    grown = (block_header*)realloc(block, sizeof(block_header) + size);
     if (grown == NULL) {
         link_block(memory, &block->links);
         memory->refused = 1;
@@ -129,10 +124,9 @@ static void *capped_realloc(void *opaque, void *pointer, size_t size)
     return grown + 1;
 }
 
-static void free_all_blocks(capped_allocator *memory)
-{
+static void free_all_blocks(capped_allocator* memory) {
     while (memory->blocks.next != &memory->blocks) {
-        block_links *block = memory->blocks.next;
+        block_links* block = memory->blocks.next;
         unlink_block(block);
         free(block);
     }
@@ -145,9 +139,8 @@ typedef struct source_stream {
     unsigned char buffer[16384];
 } source_stream;
 
-static int next_block(fz_context *ctx, fz_stream *stream, size_t wanted)
-{
-    source_stream *state = (source_stream *)stream->state;
+static int next_block(fz_context* ctx, fz_stream* stream, size_t wanted) {
+    source_stream* state = (source_stream*)stream->state;
     size_t count;
     (void)ctx;
     (void)wanted;
@@ -161,61 +154,59 @@ static int next_block(fz_context *ctx, fz_stream *stream, size_t wanted)
     return *stream->rp++;
 }
 
-static void seek_to(fz_context *ctx, fz_stream *stream, int64_t offset, int whence)
-{
-    source_stream *state = (source_stream *)stream->state;
+static void seek_to(fz_context* ctx, fz_stream* stream, int64_t offset, int whence) {
+    source_stream* state = (source_stream*)stream->state;
     int64_t size = (int64_t)state->source.size;
     (void)ctx;
-    if (whence == SEEK_CUR) offset += stream->pos;
-    else if (whence == SEEK_END) offset += size;
+    if (whence == SEEK_CUR)
+        offset += stream->pos;
+    else if (whence == SEEK_END)
+        offset += size;
     if (offset < 0) offset = 0;
     if (offset > size) offset = size;
     stream->pos = offset;
     stream->rp = stream->wp = state->buffer;
 }
 
-static void drop_state(fz_context *ctx, void *state)
-{
-    fz_free(ctx, state);
-}
+static void drop_state(fz_context* ctx, void* state) { fz_free(ctx, state); }
 
-static fz_stream *open_source(fz_context *ctx, const thumbrix_document_source *source)
-{
-    source_stream *state = fz_malloc_struct(ctx, source_stream);
-    fz_stream *stream;
+static fz_stream* open_source(fz_context* ctx, const thumbrix_document_source* source) {
+    source_stream* state = fz_malloc_struct(ctx, source_stream);
+    fz_stream* stream;
     state->source = *source;
     stream = fz_new_stream(ctx, state, next_block, drop_state);
     stream->seek = seek_to;
     return stream;
 }
 
-static const fz_document_handler *handler_of(thumbrix_document_format format)
-{
+static const fz_document_handler* handler_of(thumbrix_document_format format) {
     switch (format) {
-    case THUMBRIX_DOCUMENT_PDF: return &pdf_document_handler;
-    case THUMBRIX_DOCUMENT_XPS: return &xps_document_handler;
-    case THUMBRIX_DOCUMENT_SVG: return &svg_document_handler;
-    default: return NULL;
+        case THUMBRIX_DOCUMENT_PDF:
+            return &pdf_document_handler;
+        case THUMBRIX_DOCUMENT_XPS:
+            return &xps_document_handler;
+        case THUMBRIX_DOCUMENT_SVG:
+            return &svg_document_handler;
+        default:
+            return NULL;
     }
 }
 
 /* Errors and warnings are the drawing's result, not text for a console
    that a Windows program does not have. */
-static void quiet(void *user, const char *message)
-{
+static void quiet(void* user, const char* message) {
     (void)user;
     (void)message;
 }
 
 /* The pixmap's pixels onto the canvas at the area's corner: the page was
    scaled to the area, so they match but for a rounding at the far edges. */
-static void copy_onto_canvas(const drawing *job, fz_pixmap *pixmap, thumbrix_document_area area)
-{
+static void copy_onto_canvas(const drawing* job, fz_pixmap* pixmap, thumbrix_document_area area) {
     int x, y;
     for (y = 0; y < pixmap->h && area.top + y < area.bottom; ++y) {
         const int canvas_y = area.top + y;
-        const unsigned char *from = pixmap->samples + (size_t)y * (size_t)pixmap->stride;
-        unsigned char *to;
+        const unsigned char* from = pixmap->samples + (size_t)y * (size_t)pixmap->stride;
+        unsigned char* to;
         if (canvas_y < 0 || canvas_y >= job->height) continue;
         to = job->bgr + (size_t)canvas_y * 3u * (size_t)job->width;
         for (x = 0; x < pixmap->w && area.left + x < area.right; ++x) {
@@ -231,14 +222,13 @@ static void copy_onto_canvas(const drawing *job, fz_pixmap *pixmap, thumbrix_doc
 /* Page 1 through a display list onto an RGB pixmap cleared to white, the
    page's box scaled to the area on each axis, as MuPDF's own drawing tool
    draws at a given width and height. */
-static void draw_first_page(fz_context *ctx, drawing *job, const fz_document_handler *handler)
-{
-    fz_stream *stream = NULL;
-    fz_document *document = NULL;
-    fz_page *page = NULL;
-    fz_display_list *list = NULL;
-    fz_device *device = NULL;
-    fz_pixmap *pixmap = NULL;
+static void draw_first_page(fz_context* ctx, drawing* job, const fz_document_handler* handler) {
+    fz_stream* stream = NULL;
+    fz_document* document = NULL;
+    fz_page* page = NULL;
+    fz_display_list* list = NULL;
+    fz_device* device = NULL;
+    fz_pixmap* pixmap = NULL;
 
     fz_var(stream);
     fz_var(document);
@@ -247,14 +237,14 @@ static void draw_first_page(fz_context *ctx, drawing *job, const fz_document_han
     fz_var(device);
     fz_var(pixmap);
 
-    fz_try(ctx)
-    {
+    fz_try(ctx) {
         fz_rect bounds, drawn;
         fz_irect whole, pixels;
         thumbrix_document_area area;
         fz_matrix ctm;
 
-        if (handler == NULL || handler->open_with_stream == NULL) fz_throw(ctx, FZ_ERROR_GENERIC, "no reader");
+        if (handler == NULL || handler->open_with_stream == NULL)
+            fz_throw(ctx, FZ_ERROR_GENERIC, "no reader");
         stream = open_source(ctx, &job->source);
         document = handler->open_with_stream(ctx, stream);
         /* A document that needs a password is not drawn: nobody can type one. */
@@ -290,8 +280,7 @@ static void draw_first_page(fz_context *ctx, drawing *job, const fz_document_han
         }
         job->result = THUMBRIX_DOCUMENT_DRAWN;
     }
-    fz_always(ctx)
-    {
+    fz_always(ctx) {
         fz_drop_device(ctx, device);
         fz_drop_pixmap(ctx, pixmap);
         fz_drop_display_list(ctx, list);
@@ -299,18 +288,16 @@ static void draw_first_page(fz_context *ctx, drawing *job, const fz_document_han
         fz_drop_document(ctx, document);
         fz_drop_stream(ctx, stream);
     }
-    fz_catch(ctx)
-    {
+    fz_catch(ctx) {
         job->result = job->cookie.abort ? THUMBRIX_DOCUMENT_TIMED_OUT : THUMBRIX_DOCUMENT_FAILED;
     }
 }
 
-static void draw_on_thread(void *argument)
-{
-    drawing *job = (drawing *)argument;
+static void draw_on_thread(void* argument) {
+    drawing* job = (drawing*)argument;
     capped_allocator memory;
     fz_alloc_context allocator;
-    fz_context *ctx;
+    fz_context* ctx;
 
     memset(&memory, 0, sizeof memory);
     memory.blocks.previous = memory.blocks.next = &memory.blocks;
@@ -339,16 +326,16 @@ static void draw_on_thread(void *argument)
 
 thumbrix_document_result thumbrix_draw_document(thumbrix_document_format format,
                                                 thumbrix_document_source source,
-                                                thumbrix_place_page place,
-                                                unsigned char *bgr, int width, int height,
-                                                const thumbrix_document_limits *limits)
-{
+                                                thumbrix_place_page place, unsigned char* bgr,
+                                                int width, int height,
+                                                const thumbrix_document_limits* limits) {
     const size_t bytes = (size_t)width * (size_t)height * 3u;
     thumbrix_document_result result;
-    thumbrix_thread *thread;
-    drawing *job = (drawing *)calloc(1, sizeof *job);
+    thumbrix_thread* thread;
+    drawing* job = (drawing*)calloc(1, sizeof *job);
 
-    if (job == NULL || width < 1 || height < 1 || (job->bgr = (unsigned char *)malloc(bytes)) == NULL) {
+    if (job == NULL || width < 1 || height < 1 ||
+        (job->bgr = (unsigned char*)malloc(bytes)) == NULL) {
         free(job);
         if (source.release != NULL) source.release(source.opaque);
         return THUMBRIX_DOCUMENT_OUT_OF_MEMORY;

@@ -21,10 +21,10 @@ extern "C" {
    after thumbrix_draw_document has returned (a drawing given up runs on).
    Neither may throw or unwind. */
 typedef struct thumbrix_document_source {
-    void *opaque;
+    void* opaque;
     uint64_t size;
-    size_t (*read_at)(void *opaque, uint64_t offset, unsigned char *buffer, size_t count);
-    void (*release)(void *opaque);
+    size_t (*read_at)(void* opaque, uint64_t offset, unsigned char* buffer, size_t count);
+    void (*release)(void* opaque);
 } thumbrix_document_source;
 
 /* The area of a canvas of canvas_width x canvas_height that a page of
@@ -46,9 +46,10 @@ typedef struct thumbrix_document_limits {
 
 typedef enum thumbrix_document_result {
     THUMBRIX_DOCUMENT_DRAWN = 0,
-    THUMBRIX_DOCUMENT_FAILED,       /* cannot be opened, damaged, no pages, needs a password */
-    THUMBRIX_DOCUMENT_OUT_OF_MEMORY, /* refused memory over the limit, and failed or left a part out */
-    THUMBRIX_DOCUMENT_TIMED_OUT     /* not drawn within the time limit */
+    THUMBRIX_DOCUMENT_FAILED,        /* cannot be opened, damaged, no pages, needs a password */
+    THUMBRIX_DOCUMENT_OUT_OF_MEMORY, /* refused memory over the limit, and failed or left a part out
+                                      */
+    THUMBRIX_DOCUMENT_TIMED_OUT      /* not drawn within the time limit */
 } thumbrix_document_result;
 
 /* Draws page 1 of a document of format onto bgr (width x height pixels,
@@ -58,9 +59,9 @@ typedef enum thumbrix_document_result {
    when the page was drawn. */
 thumbrix_document_result thumbrix_draw_document(thumbrix_document_format format,
                                                 thumbrix_document_source source,
-                                                thumbrix_place_page place,
-                                                unsigned char *bgr, int width, int height,
-                                                const thumbrix_document_limits *limits);
+                                                thumbrix_place_page place, unsigned char* bgr,
+                                                int width, int height,
+                                                const thumbrix_document_limits* limits);
 
 #ifdef __cplusplus
 }

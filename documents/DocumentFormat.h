@@ -29,8 +29,8 @@ enum { THUMBRIX_DOCUMENT_HEAD = 8192, THUMBRIX_DOCUMENT_TAIL = 65536 };
    - SVG: XML text (UTF-8, a byte order mark allowed) whose first element,
      after the declaration, comments, processing instructions and the
      document type, is "svg" (with or without a namespace prefix). */
-thumbrix_document_format thumbrix_recognise_document(const unsigned char *head, size_t head_size,
-                                                     const unsigned char *tail, size_t tail_size);
+thumbrix_document_format thumbrix_recognise_document(const unsigned char* head, size_t head_size,
+                                                     const unsigned char* tail, size_t tail_size);
 
 #ifdef __cplusplus
 }

@@ -7,10 +7,14 @@ namespace {
 
 thumbrix_document_format ToC(DocumentFormat format) {
     switch (format) {
-    case DocumentFormat::Pdf: return THUMBRIX_DOCUMENT_PDF;
-    case DocumentFormat::Xps: return THUMBRIX_DOCUMENT_XPS;
-    case DocumentFormat::Svg: return THUMBRIX_DOCUMENT_SVG;
-    default: return THUMBRIX_NOT_A_DOCUMENT;
+        case DocumentFormat::Pdf:
+            return THUMBRIX_DOCUMENT_PDF;
+        case DocumentFormat::Xps:
+            return THUMBRIX_DOCUMENT_XPS;
+        case DocumentFormat::Svg:
+            return THUMBRIX_DOCUMENT_SVG;
+        default:
+            return THUMBRIX_NOT_A_DOCUMENT;
     }
 }
 
@@ -41,9 +45,13 @@ DocumentResult DrawDocumentPage(DocumentFormat format, std::unique_ptr<ByteSourc
                                           limits.graceMilliseconds, limits.stackBytes};
     switch (thumbrix_draw_document(ToC(format), from, PlacePage, canvas.bgr.data(), canvas.width,
                                    canvas.height, &bounds)) {
-    case THUMBRIX_DOCUMENT_DRAWN: return DocumentResult::Drawn;
-    case THUMBRIX_DOCUMENT_OUT_OF_MEMORY: return DocumentResult::OutOfMemory;
-    case THUMBRIX_DOCUMENT_TIMED_OUT: return DocumentResult::TimedOut;
-    default: return DocumentResult::Failed;
+        case THUMBRIX_DOCUMENT_DRAWN:
+            return DocumentResult::Drawn;
+        case THUMBRIX_DOCUMENT_OUT_OF_MEMORY:
+            return DocumentResult::OutOfMemory;
+        case THUMBRIX_DOCUMENT_TIMED_OUT:
+            return DocumentResult::TimedOut;
+        default:
+            return DocumentResult::Failed;
     }
 }

@@ -10,10 +10,14 @@ namespace {
 
 DocumentFormat FromC(thumbrix_document_format format) {
     switch (format) {
-    case THUMBRIX_DOCUMENT_PDF: return DocumentFormat::Pdf;
-    case THUMBRIX_DOCUMENT_XPS: return DocumentFormat::Xps;
-    case THUMBRIX_DOCUMENT_SVG: return DocumentFormat::Svg;
-    default: return DocumentFormat::None;
+        case THUMBRIX_DOCUMENT_PDF:
+            return DocumentFormat::Pdf;
+        case THUMBRIX_DOCUMENT_XPS:
+            return DocumentFormat::Xps;
+        case THUMBRIX_DOCUMENT_SVG:
+            return DocumentFormat::Svg;
+        default:
+            return DocumentFormat::None;
     }
 }
 
@@ -22,8 +26,8 @@ DocumentFormat FromC(thumbrix_document_format format) {
 DocumentFormat RecogniseDocument(ByteSource& source) {
     try {
         const std::uint64_t size = source.Size();
-        std::vector<std::uint8_t> head(static_cast<std::size_t>(
-            std::min<std::uint64_t>(size, THUMBRIX_DOCUMENT_HEAD)));
+        std::vector<std::uint8_t> head(
+            static_cast<std::size_t>(std::min<std::uint64_t>(size, THUMBRIX_DOCUMENT_HEAD)));
         head.resize(source.ReadAt(0, head.data(), head.size()));
         std::vector<std::uint8_t> tail;
         if (size > head.size()) {
@@ -31,8 +35,8 @@ DocumentFormat RecogniseDocument(ByteSource& source) {
             tail.resize(static_cast<std::size_t>(count));
             tail.resize(source.ReadAt(size - count, tail.data(), tail.size()));
         }
-        return FromC(thumbrix_recognise_document(head.data(), head.size(), tail.data(),
-                                                 tail.size()));
+        return FromC(
+            thumbrix_recognise_document(head.data(), head.size(), tail.data(), tail.size()));
     } catch (const std::bad_alloc&) {
         return DocumentFormat::None;
     }

@@ -8,25 +8,24 @@
 
 struct thumbrix_thread {
     HANDLE handle;
-    void (*work)(void *);
-    void *argument;
+    void (*work)(void*);
+    void* argument;
 };
 
-static DWORD WINAPI thread_main(LPVOID parameter)
-{
-    struct thumbrix_thread *thread = (struct thumbrix_thread *)parameter;
+static DWORD WINAPI thread_main(LPVOID parameter) {
+    struct thumbrix_thread* thread = (struct thumbrix_thread*)parameter;
     thread->work(thread->argument);
     return 0;
 }
 
-thumbrix_thread *thumbrix_thread_start(void (*work)(void *), void *argument, size_t stack_size)
-{
-    struct thumbrix_thread *thread = (struct thumbrix_thread *)malloc(sizeof *thread);
+thumbrix_thread* thumbrix_thread_start(void (*work)(void*), void* argument, size_t stack_size) {
+    struct thumbrix_thread* thread = (struct thumbrix_thread*)malloc(sizeof *thread);
     if (thread == NULL) return NULL;
     thread->work = work;
     thread->argument = argument;
     /* Reserved, not committed: the pages are committed as the stack grows. */
-    thread->handle = CreateThread(NULL, stack_size, thread_main, thread, STACK_SIZE_PARAM_IS_A_RESERVATION, NULL);
+    thread->handle = CreateThread(NULL, stack_size, thread_main, thread,
+                                  STACK_SIZE_PARAM_IS_A_RESERVATION, NULL);
     if (thread->handle == NULL) {
         free(thread);
         return NULL;
@@ -34,15 +33,13 @@ thumbrix_thread *thumbrix_thread_start(void (*work)(void *), void *argument, siz
     return thread;
 }
 
-int thumbrix_thread_wait(thumbrix_thread *thread, unsigned milliseconds)
-{
+int thumbrix_thread_wait(thumbrix_thread* thread, unsigned milliseconds) {
     return WaitForSingleObject(thread->handle, milliseconds) == WAIT_OBJECT_0;
 }
 
 /* The structure is read by the thread's first instructions, so it stays
    while the thread may run: freed only once the thread has ended. */
-void thumbrix_thread_release(thumbrix_thread *thread)
-{
+void thumbrix_thread_release(thumbrix_thread* thread) {
     if (thread == NULL) return;
     if (WaitForSingleObject(thread->handle, 0) == WAIT_OBJECT_0) {
         CloseHandle(thread->handle);
@@ -50,10 +47,7 @@ void thumbrix_thread_release(thumbrix_thread *thread)
     }
 }
 
-long thumbrix_release_count(volatile long *count)
-{
-    return InterlockedDecrement(count);
-}
+long thumbrix_release_count(volatile long* count) { return InterlockedDecrement(count); }
 
 #else
 
@@ -67,20 +61,18 @@ struct thumbrix_thread {
     pthread_cond_t ended_signal;
     int ended;
     int released;
-    void (*work)(void *);
-    void *argument;
+    void (*work)(void*);
+    void* argument;
 };
 
-static void free_thread(struct thumbrix_thread *thread)
-{
+static void free_thread(struct thumbrix_thread* thread) {
     pthread_cond_destroy(&thread->ended_signal);
     pthread_mutex_destroy(&thread->lock);
     free(thread);
 }
 
-static void *thread_main(void *parameter)
-{
-    struct thumbrix_thread *thread = (struct thumbrix_thread *)parameter;
+static void* thread_main(void* parameter) {
+    struct thumbrix_thread* thread = (struct thumbrix_thread*)parameter;
     int released;
     thread->work(thread->argument);
     pthread_mutex_lock(&thread->lock);
@@ -92,9 +84,8 @@ static void *thread_main(void *parameter)
     return NULL;
 }
 
-thumbrix_thread *thumbrix_thread_start(void (*work)(void *), void *argument, size_t stack_size)
-{
-    struct thumbrix_thread *thread = (struct thumbrix_thread *)calloc(1, sizeof *thread);
+thumbrix_thread* thumbrix_thread_start(void (*work)(void*), void* argument, size_t stack_size) {
+    struct thumbrix_thread* thread = (struct thumbrix_thread*)calloc(1, sizeof *thread);
     pthread_attr_t attributes;
     int made;
     if (thread == NULL) return NULL;
@@ -114,8 +105,7 @@ thumbrix_thread *thumbrix_thread_start(void (*work)(void *), void *argument, siz
     return thread;
 }
 
-int thumbrix_thread_wait(thumbrix_thread *thread, unsigned milliseconds)
-{
+int thumbrix_thread_wait(thumbrix_thread* thread, unsigned milliseconds) {
     struct timespec until;
     int ended;
     clock_gettime(CLOCK_REALTIME, &until);
@@ -127,15 +117,15 @@ int thumbrix_thread_wait(thumbrix_thread *thread, unsigned milliseconds)
     }
     pthread_mutex_lock(&thread->lock);
     while (!thread->ended) {
-        if (pthread_cond_timedwait(&thread->ended_signal, &thread->lock, &until) == ETIMEDOUT) break;
+        if (pthread_cond_timedwait(&thread->ended_signal, &thread->lock, &until) == ETIMEDOUT)
+            break;
     }
     ended = thread->ended;
     pthread_mutex_unlock(&thread->lock);
     return ended;
 }
 
-void thumbrix_thread_release(thumbrix_thread *thread)
-{
+void thumbrix_thread_release(thumbrix_thread* thread) {
     int ended;
     if (thread == NULL) return;
     pthread_mutex_lock(&thread->lock);
@@ -145,8 +135,7 @@ void thumbrix_thread_release(thumbrix_thread *thread)
     if (ended) free_thread(thread);
 }
 
-long thumbrix_release_count(volatile long *count)
-{
+long thumbrix_release_count(volatile long* count) {
     return __atomic_sub_fetch(count, 1, __ATOMIC_ACQ_REL);
 }
 

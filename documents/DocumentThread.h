@@ -15,16 +15,16 @@ typedef struct thumbrix_thread thumbrix_thread;
 
 /* Runs work(argument) on a new thread with stack_size bytes of stack; NULL
    when the thread cannot be made. */
-thumbrix_thread *thumbrix_thread_start(void (*work)(void *), void *argument, size_t stack_size);
+thumbrix_thread* thumbrix_thread_start(void (*work)(void*), void* argument, size_t stack_size);
 
 /* 1 when the thread has ended within milliseconds, else 0. */
-int thumbrix_thread_wait(thumbrix_thread *thread, unsigned milliseconds);
+int thumbrix_thread_wait(thumbrix_thread* thread, unsigned milliseconds);
 
 /* Lets the thread go: it runs on, if it still does, to its end. */
-void thumbrix_thread_release(thumbrix_thread *thread);
+void thumbrix_thread_release(thumbrix_thread* thread);
 
 /* Counts one holder fewer; the count left. */
-long thumbrix_release_count(volatile long *count);
+long thumbrix_release_count(volatile long* count);
 
 #ifdef __cplusplus
 }

@@ -86,7 +86,8 @@ std::variant<Admission, LoadFailure> AdmitPicture(ByteSource& file) {
 #if THUMBRIX_DOCUMENTS
             // By content only: a document is no picture the decoders know.
             admission.document = RecogniseDocument(file);
-            if (admission.document != DocumentFormat::None) admission.rows = RowSourceKind::Document;
+            if (admission.document != DocumentFormat::None)
+                admission.rows = RowSourceKind::Document;
 #endif
             break;
     }

@@ -12,7 +12,8 @@ namespace {
 
 LoadFailure FailureOf(Status status) {
     if (status == Win32Error) return LoadFailure{GetLastError()};  // the decoder's system call
-    return LoadFailure{status == OutOfMemory ? DWORD{ERROR_NOT_ENOUGH_MEMORY} : DWORD{ERROR_SUCCESS}};
+    return LoadFailure{status == OutOfMemory ? DWORD{ERROR_NOT_ENOUGH_MEMORY}
+                                             : DWORD{ERROR_SUCCESS}};
 }
 
 GpBitmap* AsBitmap(const UniqueGpImage& image) { return static_cast<GpBitmap*>(image.Get()); }

@@ -44,8 +44,8 @@ PageOutcome DrawWithDocumentReader(const std::string& path, DocumentFormat forma
     if (const LoadFailure* failure = std::get_if<LoadFailure>(&opened)) return {*failure, {}};
     const ThumbnailSize drawn = DrawnSize(size);
     Canvas canvas(drawn.width, drawn.height);
-    switch (DrawDocumentPage(format, std::make_unique<PictureFile>(std::move(std::get<PictureFile>(opened))),
-                             canvas)) {
+    switch (DrawDocumentPage(
+        format, std::make_unique<PictureFile>(std::move(std::get<PictureFile>(opened))), canvas)) {
         case DocumentResult::Drawn:
             return Drawn(std::move(canvas), size);
         case DocumentResult::OutOfMemory:
@@ -74,10 +74,9 @@ std::optional<PageOutcome> DrawWithFastDecoder(PictureFormat format, ByteSource&
                                                const ThumbnailSize& size) {
     BufferedByteSource buffered(file);
     Canvas canvas(size.width, size.height);
-    const FastPathResult drawn =
-        DrawThroughFastPath(format, buffered, canvas, [&size](int width, int height) {
-            return FitArea(width, height, size);
-        });
+    const FastPathResult drawn = DrawThroughFastPath(
+        format, buffered, canvas,
+        [&size](int width, int height) { return FitArea(width, height, size); });
     switch (drawn) {
         case FastPathResult::Drawn:
             return PageOutcome{std::nullopt, std::move(canvas)};

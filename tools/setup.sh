@@ -10,7 +10,7 @@ packages=(
     libtiff-dev libspng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
     libmupdf-dev libfreetype-dev libharfbuzz-dev libjbig2dec0-dev libopenjp2-7-dev libgumbo-dev libmujs-dev
     mupdf-tools fonts-dejavu-core
-    clang libclang-rt-14-dev googletest
+    clang clang-format libclang-rt-14-dev googletest
     wine64 xvfb xauth
     llvm
     locales

@@ -22,7 +22,8 @@ DialogBaseUnits BaseUnitsOf(HWND dialog, HFONT font) {
     const SelectedObject selected(dc.Get(), font);
     SIZE alphabet = {};
     TEXTMETRICA metrics = {};
-    if (!GetTextExtentPoint32A(dc.Get(), kDialogUnitAlphabet, kDialogUnitAlphabetLength, &alphabet) ||
+    if (!GetTextExtentPoint32A(dc.Get(), kDialogUnitAlphabet, kDialogUnitAlphabetLength,
+                               &alphabet) ||
         !GetTextMetricsA(dc.Get(), &metrics)) {
         return {};
     }
@@ -64,8 +65,8 @@ void DialogLayout::Fit(HWND dialog, UINT dpi) {
     const HWND first = GetWindow(dialog, GW_CHILD);
     LOGFONTW wanted = {};
     LOGFONTW shown = {};
-    const auto shownFont = first != nullptr ? reinterpret_cast<HFONT>(SendMessageW(first, WM_GETFONT, 0, 0))
-                                            : nullptr;
+    const auto shownFont =
+        first != nullptr ? reinterpret_cast<HFONT>(SendMessageW(first, WM_GETFONT, 0, 0)) : nullptr;
     if (!FontAtDpi(dialog, dpi, wanted)) return;
     if (shownFont != nullptr && GetObjectW(shownFont, sizeof shown, &shown) == sizeof shown &&
         shown.lfHeight == wanted.lfHeight) {

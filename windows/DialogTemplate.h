@@ -19,7 +19,7 @@ struct DialogTemplateItem {
     std::uint32_t exStyle = 0;
     std::uint32_t style = 0;
     std::int16_t x = 0, y = 0, cx = 0, cy = 0;  // dialog units
-    int id = 0;               // as the dialog manager sees it: 0xFFFF reads as -1
+    int id = 0;                                 // as the dialog manager sees it: 0xFFFF reads as -1
     std::string windowClass;  // predefined classes by name: "BUTTON", "EDIT", "STATIC", ...
     std::u16string text;
 };
@@ -29,8 +29,8 @@ struct DialogTemplate {
     std::uint32_t exStyle = 0;
     std::uint32_t style = 0;
     std::int16_t x = 0, y = 0, cx = 0, cy = 0;  // dialog units
-    std::u16string menu;         // "#<number>" for a numbered menu
-    std::u16string windowClass;  // "#<number>" for a class atom
+    std::u16string menu;                        // "#<number>" for a numbered menu
+    std::u16string windowClass;                 // "#<number>" for a class atom
     std::u16string caption;
     std::uint16_t pointSize = 0;
     std::uint16_t weight = 0;

@@ -79,7 +79,12 @@ TEST(LoadedDlls, PagesOurRowSourcesDrawLoadNoneOfTheOnDemandDlls) {
         {"page.png", text(MakePng(raster, PngOptions{}))},
         {"page.jpg", text(MakeJpeg(raster, JpegOptions{}))},
         {"page.gif", text(MakeGif(PatternRaster(300, 200, 1, 8), gif))},
-        {"page.bmp", BmpFile(BmpPicture{300, 200, 24, false, {}, [](int x, int y) {
+        {"page.bmp", BmpFile(BmpPicture{300,
+                                        200,
+                                        24,
+                                        false,
+                                        {},
+                                        [](int x, int y) {
                                             return 0xFF000000u | static_cast<std::uint32_t>(x * y);
                                         }})},
     };
@@ -103,8 +108,8 @@ TEST(LoadedDlls, PagesOurRowSourcesDrawLoadNoneOfTheOnDemandDlls) {
         WriteFileBytes(out + "\\" + page.name, page.bytes);
         // Without a size the page is still loaded for the exit code, by the
         // same row source.
-        for (const std::optional<std::string>& size : {std::optional<std::string>("80x80"),
-                                                      std::optional<std::string>()}) {
+        for (const std::optional<std::string>& size :
+             {std::optional<std::string>("80x80"), std::optional<std::string>()}) {
             SCOPED_TRACE(size.value_or("(no size)"));
             WriteSettings(thumbs, size);
             const DllLoads run =

@@ -151,9 +151,8 @@ TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
             cut.resize(late ? cut.size() * 3 / 4 : cut.size() / 8);
             Canvas canvas(8, 8);
             MemoryByteSource source(cut);
-            EXPECT_EQ(
-                DrawFile(source, canvas, [&](int, int) { return topQuarter; }),
-                late ? d.cutLate : d.cutEarly);
+            EXPECT_EQ(DrawFile(source, canvas, [&](int, int) { return topQuarter; }),
+                      late ? d.cutLate : d.cutEarly);
         }
     }
 
@@ -171,15 +170,14 @@ TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
     const CanvasArea leftHalf{0, 0, 16, 8};
     Canvas canvas(8, 8);
     MemoryByteSource source(tiled);
-    EXPECT_EQ(DrawFile(source, canvas, [&](int, int) { return leftHalf; }),
-              FastPathResult::Drawn);
+    EXPECT_EQ(DrawFile(source, canvas, [&](int, int) { return leftHalf; }), FastPathResult::Drawn);
     EXPECT_EQ(FirstDifference(canvas, ExpectedCanvas(8, 8, leftHalf, 64, 64, color)), "");
     Canvas whole(8, 8);
     MemoryByteSource again(tiled);
     EXPECT_EQ(DrawFile(again, whole,
-                                  [&](int, int) {
-                                      return CanvasArea{0, 0, 8, 8};
-                                  }),
+                       [&](int, int) {
+                           return CanvasArea{0, 0, 8, 8};
+                       }),
               FastPathResult::Failed);
 }
 
@@ -343,8 +341,7 @@ TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
         SCOPED_TRACE(c.what);
         Canvas canvas(16, 16);
         MemoryByteSource source(c.file);
-        EXPECT_EQ(DrawFile(source, canvas, [&](int, int) { return whole; }),
-                  c.result);
+        EXPECT_EQ(DrawFile(source, canvas, [&](int, int) { return whole; }), c.result);
         if (c.result == FastPathResult::Drawn) {
             EXPECT_EQ(FirstDifference(canvas, ExpectedCanvas(16, 16, whole, 64, 64, Grey(grey))),
                       "");
@@ -416,10 +413,9 @@ TEST(FastPath, DamageBeforeTheImageDataIsLeftToThePlatform) {
 namespace {
 
 // Each filter undone plainly, byte by byte, as the PNG format defines it.
-std::vector<std::uint8_t> UnfilteredPlainly(unsigned type,
-                                                    const std::vector<std::uint8_t>& raw,
-                                                    const std::vector<std::uint8_t>& above,
-                                                    std::size_t pixelBytes) {
+std::vector<std::uint8_t> UnfilteredPlainly(unsigned type, const std::vector<std::uint8_t>& raw,
+                                            const std::vector<std::uint8_t>& above,
+                                            std::size_t pixelBytes) {
     std::vector<std::uint8_t> row(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const int a = i >= pixelBytes ? row[i - pixelBytes] : 0;

@@ -18,9 +18,11 @@ namespace {
 // A source that owns its bytes, as the drawing owns its source.
 class OwnedBytes : public ByteSource {
 public:
-    explicit OwnedBytes(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)), source_(bytes_) {}
+    explicit OwnedBytes(std::vector<std::uint8_t> bytes)
+        : bytes_(std::move(bytes)), source_(bytes_) {}
     std::uint64_t Size() const noexcept override { return source_.Size(); }
-    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count) noexcept override {
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* buffer,
+                       std::size_t count) noexcept override {
         return source_.ReadAt(offset, buffer, count);
     }
 
@@ -42,7 +44,8 @@ struct DocumentCase {
 };
 
 const DocumentCase kDocuments[] = {
-    {"text-base14.pdf", DocumentFormat::Pdf, DocumentResult::Drawn},  // Helvetica and Arial not embedded
+    {"text-base14.pdf", DocumentFormat::Pdf,
+     DocumentResult::Drawn},  // Helvetica and Arial not embedded
     {"text-embedded.pdf", DocumentFormat::Pdf, DocumentResult::Drawn},
     {"vector.pdf", DocumentFormat::Pdf, DocumentResult::Drawn},
     {"scan-dct.pdf", DocumentFormat::Pdf, DocumentResult::Drawn},
@@ -59,16 +62,21 @@ const DocumentCase kDocuments[] = {
     {"header-only.pdf", DocumentFormat::Pdf, DocumentResult::Failed},
     {"zero-pages.pdf", DocumentFormat::Pdf, DocumentResult::Failed},
     {"form-bomb.pdf", DocumentFormat::Pdf, DocumentResult::TimedOut, true},  // 2^60 forms drawn
-    {"huge-image.pdf", DocumentFormat::Pdf, DocumentResult::Drawn, true},  // decoded at the size it shows
+    {"huge-image.pdf", DocumentFormat::Pdf, DocumentResult::Drawn,
+     true},  // decoded at the size it shows
     {"operators-2m.pdf", DocumentFormat::Pdf, DocumentResult::OutOfMemory, true},
 };
 
 const char* ResultName(DocumentResult result) {
     switch (result) {
-    case DocumentResult::Drawn: return "drawn";
-    case DocumentResult::Failed: return "failed";
-    case DocumentResult::OutOfMemory: return "out of memory";
-    case DocumentResult::TimedOut: return "timed out";
+        case DocumentResult::Drawn:
+            return "drawn";
+        case DocumentResult::Failed:
+            return "failed";
+        case DocumentResult::OutOfMemory:
+            return "out of memory";
+        case DocumentResult::TimedOut:
+            return "timed out";
     }
     return "?";
 }
@@ -84,7 +92,8 @@ TEST(DocumentPage, EachDocumentIsRecognisedAndDrawnAsMuPdfDrawsIt) {
         Canvas canvas(120, 120);
         const DocumentResult result =
             DrawDocumentPage(c.format, std::make_unique<OwnedBytes>(std::move(bytes)), canvas);
-        if (c.bomb && (result == DocumentResult::TimedOut || result == DocumentResult::OutOfMemory)) {
+        if (c.bomb &&
+            (result == DocumentResult::TimedOut || result == DocumentResult::OutOfMemory)) {
             continue;
         }
         EXPECT_STREQ(ResultName(result), ResultName(c.result));
@@ -104,14 +113,16 @@ TEST(DocumentPage, MemoryOverTheLimitEndsTheDrawing) {
     Canvas canvas(120, 120);
     DocumentLimits limits;
     limits.memoryBytes = 1024 * 1024;
-    EXPECT_STREQ(ResultName(DrawDocumentPage(DocumentFormat::Pdf,
-                                             std::make_unique<OwnedBytes>(ReadTestDocument("operators-100k.pdf")),
-                                             canvas, limits)),
-                 ResultName(DocumentResult::OutOfMemory));
+    EXPECT_STREQ(
+        ResultName(DrawDocumentPage(
+            DocumentFormat::Pdf,
+            std::make_unique<OwnedBytes>(ReadTestDocument("operators-100k.pdf")), canvas, limits)),
+        ResultName(DocumentResult::OutOfMemory));
     EXPECT_EQ(FirstDifference(canvas, Canvas(120, 120)), "");
     // A plain page fits in the same limit.
-    EXPECT_EQ(DrawDocumentPage(DocumentFormat::Pdf, std::make_unique<OwnedBytes>(ReadTestDocument("vector.pdf")),
-                               canvas, limits),
+    EXPECT_EQ(DrawDocumentPage(DocumentFormat::Pdf,
+                               std::make_unique<OwnedBytes>(ReadTestDocument("vector.pdf")), canvas,
+                               limits),
               DocumentResult::Drawn);
 }
 
@@ -147,15 +158,20 @@ TEST(DocumentFormat, RecognisedByContentOnly) {
     const SniffCase cases[] = {
         {"PDF header first", "%PDF-1.7\n...", "", DocumentFormat::Pdf},
         {"PDF header after 500 bytes", junk + "%PDF-1.4", "", DocumentFormat::Pdf},
-        {"PDF header after 1024 bytes", std::string(1024, 'x') + "%PDF-1.4", "", DocumentFormat::None},
+        {"PDF header after 1024 bytes", std::string(1024, 'x') + "%PDF-1.4", "",
+         DocumentFormat::None},
         {"PNG with a PDF header inside", "\x89PNG\r\n\x1a\n%PDF-1.4", "", DocumentFormat::None},
         {"JPEG with a PDF header inside", "\xFF\xD8\xFF\xE0%PDF-1.4", "", DocumentFormat::None},
-        {"XPS: sequence named first", std::string("PK\3\4....FixedDocumentSequence.fdseq"), "", DocumentFormat::Xps},
-        {"XPS: sequence named in the directory", std::string("PK\3\4...."), "PK\1\2 Doc.FDSEQ", DocumentFormat::Xps},
-        {"another ZIP package", std::string("PK\3\4....word/document.xml"), "PK\1\2", DocumentFormat::None},
+        {"XPS: sequence named first", std::string("PK\3\4....FixedDocumentSequence.fdseq"), "",
+         DocumentFormat::Xps},
+        {"XPS: sequence named in the directory", std::string("PK\3\4...."), "PK\1\2 Doc.FDSEQ",
+         DocumentFormat::Xps},
+        {"another ZIP package", std::string("PK\3\4....word/document.xml"), "PK\1\2",
+         DocumentFormat::None},
         {"SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", "", DocumentFormat::Svg},
         {"SVG after BOM, declaration, comment, doctype",
-         "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- a > b -->\n<!DOCTYPE svg [ <!ENTITY x \">\"> ]>\n<svg>",
+         "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- a > b -->\n<!DOCTYPE svg [ <!ENTITY x \">\"> "
+         "]>\n<svg>",
          "", DocumentFormat::Svg},
         {"SVG with a namespace prefix", "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\">", "",
          DocumentFormat::Svg},

@@ -55,7 +55,8 @@ public:
         Append(file, "xref\n0 " + std::to_string(objects_.size() + 1) + "\n0000000000 65535 f \n");
         for (const std::size_t offset : offsets) {
             char line[32];
-            std::snprintf(line, sizeof line, "%010ld 00000 n \n", static_cast<long>(offset) + offsetShift);
+            std::snprintf(line, sizeof line, "%010ld 00000 n \n",
+                          static_cast<long>(offset) + offsetShift);
             Append(file, line);
         }
         Append(file, "trailer\n<< /Size " + std::to_string(objects_.size() + 1) +
@@ -85,21 +86,24 @@ const char* const kVectorContent =
     "0 g 2 w 40 40 520 720 re S\n";
 
 Bytes TextPage() {
-    return OnePage("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> "
-                   "/F2 << /Type /Font /Subtype /TrueType /BaseFont /Arial,Bold /FirstChar 32 "
-                   "/LastChar 126 /Flags 32 >> >>",
-                   ToBytes("BT /F1 96 Tf 40 640 Td (Page) Tj 0 -120 Td (text) Tj ET\n"
-                           "BT /F2 72 Tf 40 300 Td (Arial) Tj 0 -100 Td (Bold) Tj ET\n"))
+    return OnePage(
+               "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> "
+               "/F2 << /Type /Font /Subtype /TrueType /BaseFont /Arial,Bold /FirstChar 32 "
+               "/LastChar 126 /Flags 32 >> >>",
+               ToBytes("BT /F1 96 Tf 40 640 Td (Page) Tj 0 -120 Td (text) Tj ET\n"
+                       "BT /F2 72 Tf 40 300 Td (Arial) Tj 0 -100 Td (Bold) Tj ET\n"))
         .Finish();
 }
 
 Bytes ScannedDct() {
     const Raster raster = SmoothRaster(240, 320, 3);
     const Bytes jpeg = MakeJpeg(raster, JpegOptions{});
-    PdfWriter pdf = OnePage("/XObject << /Im1 5 0 R >>", ToBytes("q 600 0 0 800 0 0 cm /Im1 Do Q\n"));
-    pdf.AddStream("/Type /XObject /Subtype /Image /Width 240 /Height 320 /ColorSpace /DeviceRGB "
-                  "/BitsPerComponent 8 /Filter /DCTDecode",
-                  jpeg);
+    PdfWriter pdf =
+        OnePage("/XObject << /Im1 5 0 R >>", ToBytes("q 600 0 0 800 0 0 cm /Im1 Do Q\n"));
+    pdf.AddStream(
+        "/Type /XObject /Subtype /Image /Width 240 /Height 320 /ColorSpace /DeviceRGB "
+        "/BitsPerComponent 8 /Filter /DCTDecode",
+        jpeg);
     return pdf.Finish();
 }
 
@@ -116,11 +120,13 @@ Bytes ScannedCcitt() {
     const auto tile = TiffTiles(tiff).at(0);
     const Bytes coded(tiff.begin() + static_cast<long>(tile.first),
                       tiff.begin() + static_cast<long>(tile.first + tile.second));
-    PdfWriter pdf = OnePage("/XObject << /Im1 5 0 R >>", ToBytes("q 560 0 0 560 20 120 cm /Im1 Do Q\n"));
-    pdf.AddStream("/Type /XObject /Subtype /Image /Width 256 /Height 256 /ColorSpace /DeviceGray "
-                  "/BitsPerComponent 1 /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 256 "
-                  "/Rows 256 >>",
-                  coded);
+    PdfWriter pdf =
+        OnePage("/XObject << /Im1 5 0 R >>", ToBytes("q 560 0 0 560 20 120 cm /Im1 Do Q\n"));
+    pdf.AddStream(
+        "/Type /XObject /Subtype /Image /Width 256 /Height 256 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 1 /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 256 "
+        "/Rows 256 >>",
+        coded);
     return pdf.Finish();
 }
 
@@ -143,9 +149,10 @@ Bytes NestedForms(int depth, int fanOut) {
             pdf.AddStream("/Type /XObject /Subtype /Form /BBox [0 0 600 800]",
                           ToBytes("0.5 0 0.5 rg 100 100 400 600 re f"));
         } else {
-            pdf.AddStream("/Type /XObject /Subtype /Form /BBox [0 0 600 800] /Resources << /XObject << /X " +
-                              std::to_string(self + 1) + " 0 R >> >>",
-                          ToBytes(content));
+            pdf.AddStream(
+                "/Type /XObject /Subtype /Form /BBox [0 0 600 800] /Resources << /XObject << /X " +
+                    std::to_string(self + 1) + " 0 R >> >>",
+                ToBytes(content));
         }
     }
     return pdf.Finish();
@@ -178,10 +185,12 @@ Bytes DeflateRepeated(const Bytes& unit, std::size_t count) {
 // A bilevel picture of 20000 x 20000 pixels, all white, in a small Flate
 // stream (50 MB decoded).
 Bytes HugeImage() {
-    PdfWriter pdf = OnePage("/XObject << /Im1 5 0 R >>", ToBytes("q 600 0 0 800 0 0 cm /Im1 Do Q\n"));
-    pdf.AddStream("/Type /XObject /Subtype /Image /Width 20000 /Height 20000 /ColorSpace /DeviceGray "
-                  "/BitsPerComponent 1 /Filter /FlateDecode",
-                  DeflateRepeated(Bytes(20000 / 8, 0xFF), 20000));
+    PdfWriter pdf =
+        OnePage("/XObject << /Im1 5 0 R >>", ToBytes("q 600 0 0 800 0 0 cm /Im1 Do Q\n"));
+    pdf.AddStream(
+        "/Type /XObject /Subtype /Image /Width 20000 /Height 20000 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 1 /Filter /FlateDecode",
+        DeflateRepeated(Bytes(20000 / 8, 0xFF), 20000));
     return pdf.Finish();
 }
 
@@ -201,13 +210,18 @@ Bytes XpsPackage() {
         {"[Content_Types].xml",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
          "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-         "<Default Extension=\"fdseq\" ContentType=\"application/vnd.ms-package.xps-fixeddocumentsequence+xml\"/>"
-         "<Default Extension=\"fdoc\" ContentType=\"application/vnd.ms-package.xps-fixeddocument+xml\"/>"
-         "<Default Extension=\"fpage\" ContentType=\"application/vnd.ms-package.xps-fixedpage+xml\"/></Types>"},
+         "<Default Extension=\"rels\" "
+         "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"fdseq\" "
+         "ContentType=\"application/vnd.ms-package.xps-fixeddocumentsequence+xml\"/>"
+         "<Default Extension=\"fdoc\" "
+         "ContentType=\"application/vnd.ms-package.xps-fixeddocument+xml\"/>"
+         "<Default Extension=\"fpage\" "
+         "ContentType=\"application/vnd.ms-package.xps-fixedpage+xml\"/></Types>"},
         {"_rels/.rels",
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"R1\" Type=\"http://schemas.microsoft.com/xps/2005/06/fixedrepresentation\" "
+         "<Relationship Id=\"R1\" "
+         "Type=\"http://schemas.microsoft.com/xps/2005/06/fixedrepresentation\" "
          "Target=\"/FixedDocumentSequence.fdseq\"/></Relationships>"},
         {"FixedDocumentSequence.fdseq",
          "<FixedDocumentSequence xmlns=\"http://schemas.microsoft.com/xps/2005/06\">"
@@ -216,10 +230,13 @@ Bytes XpsPackage() {
          "<FixedDocument xmlns=\"http://schemas.microsoft.com/xps/2005/06\">"
          "<PageContent Source=\"/Documents/1/Pages/1.fpage\"/></FixedDocument>"},
         {"Documents/1/Pages/1.fpage",
-         "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" Width=\"768\" Height=\"1024\" "
+         "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" Width=\"768\" "
+         "Height=\"1024\" "
          "xml:lang=\"en\"><Path Data=\"M 60,60 L 700,60 L 700,420 L 60,420 Z\" Fill=\"#FF3366CC\"/>"
-         "<Path Data=\"M 100,520 C 220,900 520,300 660,960\" Stroke=\"#FFCC2200\" StrokeThickness=\"16\"/>"
-         "<Path Data=\"M 40,40 L 728,40 L 728,984 L 40,984 Z\" Stroke=\"#FF000000\" StrokeThickness=\"3\"/>"
+         "<Path Data=\"M 100,520 C 220,900 520,300 660,960\" Stroke=\"#FFCC2200\" "
+         "StrokeThickness=\"16\"/>"
+         "<Path Data=\"M 40,40 L 728,40 L 728,984 L 40,984 Z\" Stroke=\"#FF000000\" "
+         "StrokeThickness=\"3\"/>"
          "</FixedPage>"}};
     Bytes zip, directory;
     auto put16 = [](Bytes& to, unsigned value) {
@@ -235,26 +252,46 @@ Bytes XpsPackage() {
             crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
         const unsigned long offset = zip.size();
         put32(zip, 0x04034b50);
-        put16(zip, 20); put16(zip, 0); put16(zip, 0); put16(zip, 0); put16(zip, 0);
-        put32(zip, crc); put32(zip, text.size()); put32(zip, text.size());
-        put16(zip, static_cast<unsigned>(name.size())); put16(zip, 0);
+        put16(zip, 20);
+        put16(zip, 0);
+        put16(zip, 0);
+        put16(zip, 0);
+        put16(zip, 0);
+        put32(zip, crc);
+        put32(zip, text.size());
+        put32(zip, text.size());
+        put16(zip, static_cast<unsigned>(name.size()));
+        put16(zip, 0);
         Append(zip, name);
         Append(zip, text);
         put32(directory, 0x02014b50);
-        put16(directory, 20); put16(directory, 20); put16(directory, 0); put16(directory, 0);
-        put16(directory, 0); put16(directory, 0);
-        put32(directory, crc); put32(directory, text.size()); put32(directory, text.size());
+        put16(directory, 20);
+        put16(directory, 20);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put32(directory, crc);
+        put32(directory, text.size());
+        put32(directory, text.size());
         put16(directory, static_cast<unsigned>(name.size()));
-        put16(directory, 0); put16(directory, 0); put16(directory, 0); put16(directory, 0);
-        put32(directory, 0); put32(directory, offset);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put32(directory, 0);
+        put32(directory, offset);
         Append(directory, name);
     }
     const unsigned long directoryOffset = zip.size();
     Append(zip, directory);
     put32(zip, 0x06054b50);
-    put16(zip, 0); put16(zip, 0);
-    put16(zip, static_cast<unsigned>(parts.size())); put16(zip, static_cast<unsigned>(parts.size()));
-    put32(zip, directory.size()); put32(zip, directoryOffset);
+    put16(zip, 0);
+    put16(zip, 0);
+    put16(zip, static_cast<unsigned>(parts.size()));
+    put16(zip, static_cast<unsigned>(parts.size()));
+    put32(zip, directory.size());
+    put32(zip, directoryOffset);
     put16(zip, 0);
     return zip;
 }
@@ -262,9 +299,11 @@ Bytes XpsPackage() {
 const char* const kSvg =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<!-- drawn by the document tests -->\n"
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"600\" height=\"800\" viewBox=\"0 0 600 800\">\n"
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"600\" height=\"800\" viewBox=\"0 0 600 "
+    "800\">\n"
     "<rect x=\"60\" y=\"60\" width=\"480\" height=\"300\" fill=\"#3366cc\"/>\n"
-    "<circle cx=\"300\" cy=\"560\" r=\"160\" fill=\"none\" stroke=\"#cc2200\" stroke-width=\"20\"/>\n"
+    "<circle cx=\"300\" cy=\"560\" r=\"160\" fill=\"none\" stroke=\"#cc2200\" "
+    "stroke-width=\"20\"/>\n"
     "<path d=\"M 80 760 L 300 420 L 520 760 Z\" fill=\"#22aa44\" fill-opacity=\"0.5\"/>\n"
     "</svg>\n";
 
@@ -299,7 +338,8 @@ int main(int argc, char** argv) {
     };
     for (const auto& [name, bytes] : files) {
         std::ofstream out(folder + "/" + name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         if (!out) {
             std::cerr << "cannot write " << folder << "/" << name << "\n";
             return 1;

@@ -18,7 +18,8 @@ std::vector<std::uint8_t> ReadTestDocument(const std::string& name) {
 
 bool PlaceMuPdfDrawing(const std::string& name, Canvas& canvas) {
     const std::vector<std::uint8_t> ppm = ReadTestDocument(name);
-    const std::string header(ppm.begin(), ppm.begin() + static_cast<long>(std::min<std::size_t>(ppm.size(), 32)));
+    const std::string header(
+        ppm.begin(), ppm.begin() + static_cast<long>(std::min<std::size_t>(ppm.size(), 32)));
     int width = 0, height = 0, maximum = 0, used = 0;
     if (std::sscanf(header.c_str(), "P6 %d %d %d%n", &width, &height, &maximum, &used) != 3 ||
         maximum != 255 || width > canvas.width || height > canvas.height) {

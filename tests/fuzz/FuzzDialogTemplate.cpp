@@ -9,7 +9,8 @@
 #include "windows/DialogTemplate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto dialog = ReadDialogTemplate(std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto dialog =
+        ReadDialogTemplate(std::string_view(reinterpret_cast<const char*>(data), size));
     if (dialog && dialog->items.size() * 24 > size) __builtin_trap();
     return 0;
 }

@@ -20,7 +20,8 @@ class OwnedBytes : public ByteSource {
 public:
     OwnedBytes(const std::uint8_t* data, std::size_t size) : bytes_(data, data + size) {}
     std::uint64_t Size() const noexcept override { return bytes_.size(); }
-    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* buffer, std::size_t count) noexcept override {
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* buffer,
+                       std::size_t count) noexcept override {
         return MemoryByteSource(bytes_).ReadAt(offset, buffer, count);
     }
 
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DocumentFormat format = RecogniseDocument(look);
     if (format == DocumentFormat::None) {
         if (size == 0) return 0;
-        const DocumentFormat kinds[] = {DocumentFormat::Pdf, DocumentFormat::Xps, DocumentFormat::Svg};
+        const DocumentFormat kinds[] = {DocumentFormat::Pdf, DocumentFormat::Xps,
+                                        DocumentFormat::Svg};
         format = kinds[data[0] % 3];
     }
     DocumentLimits limits;

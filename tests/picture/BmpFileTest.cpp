@@ -115,10 +115,22 @@ TEST(BmpFile, PlainFilesGiveTheirRowLayout) {
         // As the platform reads them: planes passed over, the depth's colors
         // at most, the pixels where the file header puts them.
         {"two planes", {40, 10, 3, 2}, 1000, PixelLayout::Bgr24, 3, true, 32, 0},
-        {"more colors than the depth has", {40, 8, 1, 1, 1, 0, 3, 66}, 1000,
-         PixelLayout::Indexed1, 1, true, 4, 2},
-        {"pixels inside the color table", {40, 8, 1, 1, 8, 0, 0, 54}, 10000,
-         PixelLayout::Indexed8, 1, true, 8, 256},
+        {"more colors than the depth has",
+         {40, 8, 1, 1, 1, 0, 3, 66},
+         1000,
+         PixelLayout::Indexed1,
+         1,
+         true,
+         4,
+         2},
+        {"pixels inside the color table",
+         {40, 8, 1, 1, 8, 0, 0, 54},
+         10000,
+         PixelLayout::Indexed8,
+         1,
+         true,
+         8,
+         256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

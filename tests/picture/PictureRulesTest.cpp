@@ -204,8 +204,7 @@ TEST(JpegClaim, CountsOnlyTheEntropyCodedData) {
         EXPECT_EQ(ScanBytesOf(c.file, 1u << 30), c.scanBytes);
     }
     // Counting stops once there is enough.
-    EXPECT_EQ(ScanBytesOf(JpegFile(8, 8, 0, {std::string(100000, 'x')}), 700),
-              700u);
+    EXPECT_EQ(ScanBytesOf(JpegFile(8, 8, 0, {std::string(100000, 'x')}), 700), 700u);
 }
 
 TEST(JpegClaim, ScansMustHoldOneBytePer1024Pixels) {
@@ -400,8 +399,8 @@ std::string TiffClaim(std::uint32_t width, std::uint32_t height, std::uint32_t s
                           Le16(277) + Le16(3) + Le32(1) + Le32(samples);
     int count = 4;
     if (tile != 0) {
-        entries += Le16(322) + Le16(4) + Le32(1) + Le32(tile) + Le16(323) + Le16(4) + Le32(1) +
-                   Le32(tile);
+        entries +=
+            Le16(322) + Le16(4) + Le32(1) + Le32(tile) + Le16(323) + Le16(4) + Le32(1) + Le32(tile);
         count += 2;
     }
     return std::string("II*\0\x08\0\0\0", 8) + Le16(static_cast<unsigned>(count)) + entries;
@@ -410,8 +409,8 @@ std::string TiffClaim(std::uint32_t width, std::uint32_t height, std::uint32_t s
 // The PNG signature, a header chunk, then a chunk of the given length field
 // that holds three bytes, and image data.
 std::string PngWithChunkOf(std::uint32_t length) {
-    const std::string header = Be32(13) + "IHDR" + Be32(40) + Be32(30) + std::string(5, '\0') +
-                               Be32(0);
+    const std::string header =
+        Be32(13) + "IHDR" + Be32(40) + Be32(30) + std::string(5, '\0') + Be32(0);
     return "\x89PNG\r\n\x1A\n" + header + Be32(length) + "prVt" + "abc" + Be32(0) + Be32(0) +
            "IDAT" + Be32(0);
 }

@@ -21,12 +21,15 @@
 namespace {
 
 std::optional<DialogTemplate> TemplateInExe(LANGID language) {
-    const UniqueModule exe(LoadLibraryExA(ThumbrixExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    const UniqueModule exe(
+        LoadLibraryExA(ThumbrixExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
     if (!exe) return std::nullopt;
-    const HRSRC found = FindResourceExA(exe.Get(), RT_DIALOG, MAKEINTRESOURCEA(IDD_THUMBRIX_DIALOG), language);
+    const HRSRC found =
+        FindResourceExA(exe.Get(), RT_DIALOG, MAKEINTRESOURCEA(IDD_THUMBRIX_DIALOG), language);
     if (found == nullptr) return std::nullopt;
     const void* bytes = LockResource(LoadResource(exe.Get(), found));
-    return ReadDialogTemplate(std::string_view(static_cast<const char*>(bytes), SizeofResource(exe.Get(), found)));
+    return ReadDialogTemplate(
+        std::string_view(static_cast<const char*>(bytes), SizeofResource(exe.Get(), found)));
 }
 
 // The template's font at a DPI, made here as the dialog manager makes it,
@@ -35,9 +38,10 @@ class TemplateFont {
 public:
     TemplateFont(const DialogTemplate& dialog, int dpi) : dc_(CreateCompatibleDC(nullptr)) {
         const std::wstring face(dialog.typeface.begin(), dialog.typeface.end());
-        font_.Reset(CreateFontW(-MulDiv(dialog.pointSize, dpi, 72), 0, 0, 0, dialog.weight, dialog.italic,
-                                FALSE, FALSE, dialog.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+        font_.Reset(CreateFontW(-MulDiv(dialog.pointSize, dpi, 72), 0, 0, 0, dialog.weight,
+                                dialog.italic, FALSE, FALSE, dialog.charset, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                face.c_str()));
         SelectObject(dc_.Get(), font_.Get());
         TEXTMETRICW metrics = {};
         GetTextMetricsW(dc_.Get(), &metrics);
@@ -97,7 +101,8 @@ void ExpectLaidOutAt(HWND dialog, const DialogTemplate& layout, int dpi) {
         if (item.windowClass == "COMBOBOX") {
             // Its height is the field's, which follows the font; the
             // template's height is that of the open list.
-            EXPECT_EQ(Describe({shown.left, shown.top, shown.right, wanted.bottom}), Describe(wanted));
+            EXPECT_EQ(Describe({shown.left, shown.top, shown.right, wanted.bottom}),
+                      Describe(wanted));
             EXPECT_GT(Height(shown), font.CellHeight());
             EXPECT_LT(Height(shown), Height(wanted));
         } else {
@@ -123,7 +128,8 @@ void SendDpiChange(HWND dialog, DWORD processId, int dpi, const RECT& suggested)
     const UniqueKernelHandle process(
         OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId));
     ASSERT_TRUE(process);
-    void* remote = VirtualAllocEx(process.Get(), nullptr, sizeof suggested, MEM_COMMIT, PAGE_READWRITE);
+    void* remote =
+        VirtualAllocEx(process.Get(), nullptr, sizeof suggested, MEM_COMMIT, PAGE_READWRITE);
     ASSERT_NE(remote, nullptr);
     ASSERT_TRUE(WriteProcessMemory(process.Get(), remote, &suggested, sizeof suggested, nullptr));
     SendMessageA(dialog, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote));
@@ -147,7 +153,7 @@ TEST(SettingsDialogDpi, LaysItselfOutForTheScreenDpiAndEachDpiChange) {
         LANGID id;
     };
     for (const Language& language : {Language{"EN", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)},
-                                      Language{"DE", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)}}) {
+                                     Language{"DE", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)}}) {
         SCOPED_TRACE(language.option);
         const auto layout = TemplateInExe(language.id);
         ASSERT_TRUE(layout);
@@ -162,7 +168,8 @@ TEST(SettingsDialogDpi, LaysItselfOutForTheScreenDpiAndEachDpiChange) {
         for (const int now : {other, dpi}) {
             RECT before = {};
             GetWindowRect(dialog, &before);
-            const RECT suggested = {before.left + 10, before.top + 20, before.left + 500, before.top + 300};
+            const RECT suggested = {before.left + 10, before.top + 20, before.left + 500,
+                                    before.top + 300};
             SendDpiChange(dialog, run.ProcessId(), now, suggested);
             RECT after = {};
             GetWindowRect(dialog, &after);

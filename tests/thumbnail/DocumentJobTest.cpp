@@ -70,7 +70,8 @@ TEST_F(DocumentJob, DrawsTheFirstPageOrEndsWithTheFailureCode) {
         }
         if (c.exitCode == 0) {
             const std::string name = std::string(c.savedAs).substr(0, 3) + ".jpg";
-            EXPECT_EQ(ReadFileBytes(Thumbs() + "\\" + name), ExpectedThumbnail(std::string(c.document) + ".ppm"))
+            EXPECT_EQ(ReadFileBytes(Thumbs() + "\\" + name),
+                      ExpectedThumbnail(std::string(c.document) + ".ppm"))
                 << "the thumbnail is not the JPEG of MuPDF's drawing";
             EXPECT_EQ(ListTree(Thumbs()), std::vector<std::string>{name});
         } else {

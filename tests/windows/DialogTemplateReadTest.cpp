@@ -36,11 +36,19 @@ std::string TwoControls() {
     Bytes b;
     b.Word(1).Word(0xFFFF).Dword(7).Dword(0x40000).Dword(0x80C800C8 | kDialogStyleSetFont).Word(2);
     b.Word(1).Word(2).Word(282).Word(84);
-    b.Word(0xFFFF).Word(5).Text(u"").Text(u"Thumbrix Test");   // menu 5, the dialog class
-    b.Word(8).Word(400).Word(0x0100).Text(u"MS Shell Dlg");    // 8 pt, weight, italic 0, charset 1
+    b.Word(0xFFFF).Word(5).Text(u"").Text(u"Thumbrix Test");  // menu 5, the dialog class
+    b.Word(8).Word(400).Word(0x0100).Text(u"MS Shell Dlg");   // 8 pt, weight, italic 0, charset 1
     b.Align().Dword(0).Dword(0).Dword(0x50010001).Word(81).Word(61).Word(50).Word(16).Dword(1);
     b.Word(0xFFFF).Word(0x80).Text(u"OK").Word(0);
-    b.Align().Dword(9).Dword(0x200).Dword(0x50000000).Word(7).Word(7).Word(66).Word(8).Dword(0xFFFF);
+    b.Align()
+        .Dword(9)
+        .Dword(0x200)
+        .Dword(0x50000000)
+        .Word(7)
+        .Word(7)
+        .Word(66)
+        .Word(8)
+        .Dword(0xFFFF);
     b.Text(u"msctls_trackbar32").Word(0xFFFF).Word(3).Word(2).Word(0xABCD);
     return b.bytes;
 }
@@ -66,7 +74,8 @@ TEST(DialogTemplateRead, ReadsTheDialogAndEachControl) {
     EXPECT_EQ(button.windowClass, "BUTTON");
     EXPECT_EQ(button.text, u"OK");
     EXPECT_EQ(button.id, 1);
-    EXPECT_EQ((std::vector<int>{button.x, button.y, button.cx, button.cy}), (std::vector<int>{81, 61, 50, 16}));
+    EXPECT_EQ((std::vector<int>{button.x, button.y, button.cx, button.cy}),
+              (std::vector<int>{81, 61, 50, 16}));
     const DialogTemplateItem& named = dialog->items[1];
     EXPECT_EQ(named.windowClass, "msctls_trackbar32");
     EXPECT_EQ(named.id, -1);

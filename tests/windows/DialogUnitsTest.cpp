@@ -11,9 +11,8 @@ TEST(DialogUnits, RoundHalfAwayFromZeroAsMulDiv) {
         int value, numerator, denominator, expected;
     };
     const Case cases[] = {
-        {7, 6, 4, 11},   {5, 6, 4, 8},     {-5, 6, 4, -8}, {5, -6, 4, -8},
-        {5, 6, -4, -8},  {-5, -6, -4, -8}, {1, 1, 0, -1},  {8, 144, 72, 16},
-        {8, 120, 72, 13},
+        {7, 6, 4, 11},    {5, 6, 4, 8},  {-5, 6, 4, -8},   {5, -6, 4, -8},   {5, 6, -4, -8},
+        {-5, -6, -4, -8}, {1, 1, 0, -1}, {8, 144, 72, 16}, {8, 120, 72, 13},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScaleRounded(c.value, c.numerator, c.denominator), c.expected)
