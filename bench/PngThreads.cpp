@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
             Canvas canvas(80, 80);
             const auto started = std::chrono::steady_clock::now();
             const double cpuStarted = ProcessCpuMs();
-            const FastPathResult result = DrawPng(
+            const Verdict result = DrawPng(
                 source, canvas,
                 [](int width, int height) {
                     const int w = width >= height ? 80 : 80 * width / height;
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
                     return CanvasArea{(80 - w) / 2, (80 - h) / 2, (80 + w) / 2, (80 + h) / 2};
                 },
                 t == 0 ? PngThreads::One : PngThreads::Two);
-            if (result != FastPathResult::Drawn) return 1;
+            if (result != Outcome::Drawn) return 1;
             if (round == 0) continue;  // a warm-up round
             wall[t].push_back(std::chrono::duration<double, std::milli>(
                                   std::chrono::steady_clock::now() - started)

@@ -2,8 +2,8 @@
 
 #include <new>
 
-FastPathResult DrawThroughFastPath(PictureFormat format, ByteSource& source, Canvas& canvas,
-                                   const PlacePicture& place) {
+Verdict DrawThroughFastPath(PictureFormat format, ByteSource& source, Canvas& canvas,
+                            const PlacePicture& place) {
     try {
         switch (format) {
             case PictureFormat::Tiff:
@@ -18,8 +18,8 @@ FastPathResult DrawThroughFastPath(PictureFormat format, ByteSource& source, Can
             case PictureFormat::Other:
                 break;
         }
-        return FastPathResult::Declined;
+        return Outcome::LeftToPlatform;
     } catch (const std::bad_alloc&) {
-        return FastPathResult::Failed;
+        return Outcome::LeftToPlatform;
     }
 }

@@ -55,25 +55,25 @@ std::vector<int> InterlacedRowOrder(int height) {
 
 }  // namespace
 
-FastPathResult DrawGif(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
+Verdict DrawGif(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
     SequentialReader reader(source);
     int error = 0;
     const std::unique_ptr<GifFileType, GifCloser> file(DGifOpen(&reader, ReadStream, &error));
-    if (!file) return FastPathResult::Failed;
+    if (!file) return Outcome::LeftToPlatform;
     GifFileType* gif = file.get();
-    if (!ReadFirstImageDescriptor(gif)) return FastPathResult::Failed;
+    if (!ReadFirstImageDescriptor(gif)) return Outcome::LeftToPlatform;
 
     // The picture is the first image at its own size, wherever it lies on
     // the logical screen: the platform shows it so, without the screen's
     // background around it.
     const GifImageDesc& image = gif->Image;
-    if (image.Width <= 0 || image.Height <= 0) return FastPathResult::Failed;
+    if (image.Width <= 0 || image.Height <= 0) return Outcome::LeftToPlatform;
     // A GIF without any color table leaves its colors to the decoder; the
     // platform's own refuses such a file (or crashes on it), and so do we,
     // without handing it on.
     const ColorMapObject* colors = image.ColorMap != nullptr ? image.ColorMap : gif->SColorMap;
     if (colors == nullptr || colors->Colors == nullptr || colors->ColorCount <= 0) {
-        return FastPathResult::Refused;
+        return Outcome::Damaged;
     }
     std::vector<std::uint32_t> table;
     for (int i = 0; i < colors->ColorCount && i < 256; ++i) {
@@ -84,30 +84,30 @@ FastPathResult DrawGif(ByteSource& source, Canvas& canvas, const PlacePicture& p
     const int width = image.Width;
     const int height = image.Height;
     SampledCanvas drawing(canvas, width, height, place(width, height));
-    if (drawing.Empty()) return FastPathResult::Drawn;
+    if (drawing.Empty()) return Outcome::Drawn;
     // LZW decodes every line down to the last that shows; an interlaced
     // image sends that one in any of its passes.
     const int decodedLines = image.Interlace ? height : drawing.LastRow() + 1;
     if (!WithinDecodeBudget(static_cast<std::uint64_t>(width),
                             static_cast<std::uint64_t>(decodedLines))) {
-        return FastPathResult::Refused;
+        return Outcome::Damaged;
     }
 
     std::vector<GifPixelType> line(static_cast<std::size_t>(width));
     if (!image.Interlace) {
         const int last = drawing.LastRow();
         for (int y = 0; y <= last; ++y) {
-            if (DGifGetLine(gif, line.data(), width) != GIF_OK) return FastPathResult::Failed;
+            if (DGifGetLine(gif, line.data(), width) != GIF_OK) return Outcome::LeftToPlatform;
             drawing.DrawRow(y, line.data(), PixelLayout::Indexed8, table);
         }
-        return FastPathResult::Drawn;
+        return Outcome::Drawn;
     }
     std::size_t rowsLeft = drawing.Rows().size();
     for (const int y : InterlacedRowOrder(height)) {
-        if (DGifGetLine(gif, line.data(), width) != GIF_OK) return FastPathResult::Failed;
+        if (DGifGetLine(gif, line.data(), width) != GIF_OK) return Outcome::LeftToPlatform;
         if (!drawing.Shows(y)) continue;
         drawing.DrawRow(y, line.data(), PixelLayout::Indexed8, table);
         if (--rowsLeft == 0) break;
     }
-    return FastPathResult::Drawn;
+    return Outcome::Drawn;
 }

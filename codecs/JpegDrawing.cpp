@@ -152,11 +152,11 @@ bool CreateDecompressor(Decompressor* d) {
 
 }  // namespace
 
-FastPathResult DrawJpeg(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
+Verdict DrawJpeg(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
     SequentialReader reader(source);
     const auto decompressor = std::make_unique<Decompressor>();
     Decompressor* d = decompressor.get();
-    if (!CreateDecompressor(d)) return FastPathResult::Failed;
+    if (!CreateDecompressor(d)) return Outcome::LeftToPlatform;
     d->source.reader = &reader;
     d->source.manager.init_source = InitSource;
     d->source.manager.fill_input_buffer = FillInput;
@@ -164,13 +164,13 @@ FastPathResult DrawJpeg(ByteSource& source, Canvas& canvas, const PlacePicture& 
     d->source.manager.resync_to_restart = jpeg_resync_to_restart;
     d->source.manager.term_source = TermSource;
     d->info.src = &d->source.manager;
-    if (!ReadHeader(&d->info, &d->errors) || d->errors.warnings > 0) return FastPathResult::Failed;
+    if (!ReadHeader(&d->info, &d->errors) || d->errors.warnings > 0) return Outcome::LeftToPlatform;
 
     // Baseline, extended, progressive and arithmetic-coded pictures in grey,
     // YCbCr, RGB, CMYK or YCCK at 8 bits a sample; others are left to the
     // platform.
     jpeg_decompress_struct& info = d->info;
-    if (info.data_precision != 8) return FastPathResult::Declined;
+    if (info.data_precision != 8) return Outcome::LeftToPlatform;
     PixelLayout format = PixelLayout::Rgb24;
     const bool cmyk = (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) &&
                       info.num_components == 4;
@@ -183,16 +183,16 @@ FastPathResult DrawJpeg(ByteSource& source, Canvas& canvas, const PlacePicture& 
     } else if (cmyk) {
         info.out_color_space = JCS_CMYK;
     } else {
-        return FastPathResult::Declined;
+        return Outcome::LeftToPlatform;
     }
     // The whole picture's coefficients, beyond what a run may hold: the
     // platform's turn, whose size limit then applies.
     if (info.progressive_mode && CoefficientBytes(info) > kMaxBufferedBytes) {
-        return FastPathResult::Declined;
+        return Outcome::LeftToPlatform;
     }
     if (info.image_width == 0 || info.image_height == 0 || info.image_width > INT_MAX ||
         info.image_height > INT_MAX) {
-        return FastPathResult::Declined;
+        return Outcome::LeftToPlatform;
     }
     info.scale_num = 1;
     info.scale_denom = 1;
@@ -200,10 +200,10 @@ FastPathResult DrawJpeg(ByteSource& source, Canvas& canvas, const PlacePicture& 
     const int width = static_cast<int>(info.image_width);
     const int height = static_cast<int>(info.image_height);
     SampledCanvas drawing(canvas, width, height, place(width, height));
-    if (drawing.Empty()) return FastPathResult::Drawn;
+    if (drawing.Empty()) return Outcome::Drawn;
     // Skipped rows are still entropy-decoded, block by block.
     if (!WithinDecodeBudget(info.image_width, static_cast<std::uint64_t>(drawing.LastRow()) + 1)) {
-        return FastPathResult::Refused;
+        return Outcome::Damaged;
     }
 
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width) *
@@ -212,5 +212,5 @@ FastPathResult DrawJpeg(ByteSource& source, Canvas& canvas, const PlacePicture& 
     RowTarget target{&drawing, format, &noTable, cmyk, info.saw_Adobe_marker != FALSE, width};
     const bool decoded = DecodeRows(&info, &d->errors, drawing.Rows().data(), drawing.Rows().size(),
                                     row.data(), DrawDecodedRow, &target);
-    return decoded && d->errors.warnings == 0 ? FastPathResult::Drawn : FastPathResult::Failed;
+    return decoded && d->errors.warnings == 0 ? Outcome::Drawn : Outcome::LeftToPlatform;
 }

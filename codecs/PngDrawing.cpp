@@ -194,31 +194,31 @@ bool Takes(const spng_ihdr& header) {
 }
 
 // Non-interlaced rows, front to back, each row that shows drawn as it comes.
-FastPathResult DrawRows(spng_ctx* png, const spng_ihdr& header, SampledCanvas& drawing,
-                        PixelLayout format, const std::vector<std::uint32_t>& table) {
+Verdict DrawRows(spng_ctx* png, const spng_ihdr& header, SampledCanvas& drawing, PixelLayout format,
+                 const std::vector<std::uint32_t>& table) {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(RowBytes(header, header.width)));
     const std::vector<int>& shown = drawing.Rows();
     auto next = shown.begin();
     for (int y = 0; y <= drawing.LastRow(); ++y) {
         const int decoded = spng_decode_row(png, row.data(), row.size());
         if (decoded != 0 && !(decoded == SPNG_EOI && y == static_cast<int>(header.height) - 1)) {
-            return FastPathResult::Failed;
+            return Outcome::LeftToPlatform;
         }
         if (y != *next) continue;
         ++next;
         Narrow(header, row.data(), static_cast<std::size_t>(drawing.Columns().back()) + 1);
         drawing.DrawRow(y, row.data(), format, table);
     }
-    return FastPathResult::Drawn;
+    return Outcome::Drawn;
 }
 
 // The same on two threads (see PngRowPipeline.h); nothing where the second
 // thread cannot be started.
-std::optional<FastPathResult> DrawPipelined(ByteSource& source, const spng_ihdr& header,
-                                            SampledCanvas& drawing, PixelLayout format,
-                                            const std::vector<std::uint32_t>& table) {
+std::optional<Verdict> DrawPipelined(ByteSource& source, const spng_ihdr& header,
+                                     SampledCanvas& drawing, PixelLayout format,
+                                     const std::vector<std::uint32_t>& table) {
     const std::uint64_t firstChunk = FirstImageDataChunk(source);
-    if (firstChunk == 0) return FastPathResult::Failed;
+    if (firstChunk == 0) return Outcome::LeftToPlatform;
     const auto rowBytes = static_cast<std::size_t>(RowBytes(header, header.width));
     const auto pixelBytes =
         static_cast<std::size_t>(std::max(1, Channels(header) * header.bit_depth / 8));
@@ -238,9 +238,9 @@ std::optional<FastPathResult> DrawPipelined(ByteSource& source, const spng_ihdr&
                      });
     switch (result) {
         case PipelineResult::Done:
-            return FastPathResult::Drawn;
+            return Outcome::Drawn;
         case PipelineResult::Failed:
-            return FastPathResult::Failed;
+            return Outcome::LeftToPlatform;
         case PipelineResult::NoThread:
             break;
     }
@@ -260,8 +260,8 @@ constexpr int kPassDx[] = {8, 8, 4, 4, 2, 2, 1};
 // Interlaced rows: the pixels that show (shown rows by shown columns, no
 // more than the canvas) are gathered from the passes as they come, and
 // decoding stops once the last of them has come; then each row is drawn.
-FastPathResult DrawPasses(spng_ctx* png, const spng_ihdr& header, SampledCanvas& drawing,
-                          PixelLayout format, const std::vector<std::uint32_t>& table) {
+Verdict DrawPasses(spng_ctx* png, const spng_ihdr& header, SampledCanvas& drawing,
+                   PixelLayout format, const std::vector<std::uint32_t>& table) {
     const std::vector<int>& rows = drawing.Rows();
     const std::vector<int>& columns = drawing.Columns();
     // Per pass: where each column that shows lies in the pass's scanlines,
@@ -282,9 +282,9 @@ FastPathResult DrawPasses(spng_ctx* png, const spng_ihdr& header, SampledCanvas&
     std::vector<std::uint8_t> scanline(static_cast<std::size_t>(RowBytes(header, header.width)));
     while (missing > 0) {
         spng_row_info info{};
-        if (spng_get_row_info(png, &info) != 0) return FastPathResult::Failed;
+        if (spng_get_row_info(png, &info) != 0) return Outcome::LeftToPlatform;
         const int decoded = spng_decode_scanline(png, scanline.data(), scanline.size());
-        if (decoded != 0 && decoded != SPNG_EOI) return FastPathResult::Failed;
+        if (decoded != 0 && decoded != SPNG_EOI) return Outcome::LeftToPlatform;
         const auto row = std::lower_bound(rows.begin(), rows.end(), static_cast<int>(info.row_num));
         const std::vector<int>& at = inPass[info.pass];
         if (row != rows.end() && *row == static_cast<int>(info.row_num) && !at.empty()) {
@@ -295,60 +295,59 @@ FastPathResult DrawPasses(spng_ctx* png, const spng_ihdr& header, SampledCanvas&
                 cellRow[columnIndex[info.pass][m]] = colors[m];
             missing -= at.size();
         }
-        if (decoded == SPNG_EOI && missing > 0) return FastPathResult::Failed;
+        if (decoded == SPNG_EOI && missing > 0) return Outcome::LeftToPlatform;
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         drawing.DrawColors(rows[i], cells.data() + i * columns.size());
     }
-    return FastPathResult::Drawn;
+    return Outcome::Drawn;
 }
 
 }  // namespace
 
-FastPathResult DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& place,
-                       PngThreads threads) {
+Verdict DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& place, PngThreads threads) {
     PngStream stream(source);
     // zlib's Adler-32 of the whole image data is compared only at its end,
     // which a thumbnail rarely reads, yet computing it costs a tenth of the
     // decode; each chunk's CRC still guards the bytes read.
     const std::unique_ptr<spng_ctx, ContextFreer> context(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
-    if (!context) return FastPathResult::Failed;
+    if (!context) return Outcome::LeftToPlatform;
     spng_ctx* png = context.get();
     if (spng_set_png_stream(png, ReadStream, &stream) != 0 ||
         spng_set_chunk_limits(png, kMaxChunkBytes, kMaxChunkBytes) != 0 ||
         spng_set_image_limits(png, kMaxPictureSide, kMaxPictureSide) != 0) {
-        return FastPathResult::Failed;
+        return Outcome::LeftToPlatform;
     }
     spng_ihdr header{};
     const int status = spng_get_ihdr(png, &header);
-    if (status == SPNG_EUSER_WIDTH || status == SPNG_EUSER_HEIGHT) return FastPathResult::Refused;
-    if (status != 0) return FastPathResult::Failed;
-    if (!Takes(header)) return FastPathResult::Declined;
+    if (status == SPNG_EUSER_WIDTH || status == SPNG_EUSER_HEIGHT) return Outcome::Damaged;
+    if (status != 0) return Outcome::LeftToPlatform;
+    if (!Takes(header)) return Outcome::LeftToPlatform;
     // Every chunk before the image data is read here, and the image data
     // must begin. Damage there (a wrong CRC, a chunk libspng finds invalid,
     // no image data at all) leaves the page to the platform, whose verdict
     // stands, even for a page that shows no pixel.
-    if (spng_decode_chunks(png) != 0) return FastPathResult::Failed;
+    if (spng_decode_chunks(png) != 0) return Outcome::LeftToPlatform;
     const int width = static_cast<int>(header.width);
     const int height = static_cast<int>(header.height);
     SampledCanvas drawing(canvas, width, height, place(width, height));
     if (!drawing.Empty() && !WeighRows(header, drawing.LastRow(), source.Size())) {
-        return FastPathResult::Refused;
+        return Outcome::Damaged;
     }
     PixelLayout format = PixelLayout::Rgb24;
     std::vector<std::uint32_t> table;
-    if (!RowLayoutOf(png, header, format, table)) return FastPathResult::Failed;
+    if (!RowLayoutOf(png, header, format, table)) return Outcome::LeftToPlatform;
     if (!drawing.Empty() && header.interlace_method == SPNG_INTERLACE_NONE &&
         RowBytes(header, header.width) <= kMaxPipelinedRowBytes && TwoThreads(threads)) {
-        if (const std::optional<FastPathResult> drawn =
+        if (const std::optional<Verdict> drawn =
                 DrawPipelined(source, header, drawing, format, table)) {
             return *drawn;
         }
     }
     if (spng_decode_image(png, nullptr, 0, SPNG_FMT_RAW, SPNG_DECODE_PROGRESSIVE) != 0) {
-        return FastPathResult::Failed;
+        return Outcome::LeftToPlatform;
     }
-    if (drawing.Empty()) return FastPathResult::Drawn;
+    if (drawing.Empty()) return Outcome::Drawn;
     return header.interlace_method == SPNG_INTERLACE_NONE
                ? DrawRows(png, header, drawing, format, table)
                : DrawPasses(png, header, drawing, format, table);

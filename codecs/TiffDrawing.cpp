@@ -287,14 +287,14 @@ struct PlaneRows {
 
 // Strips, row by row. Samples in planes are read through a reader of their
 // own for each plane, so that each plane's strips are decoded once, in order.
-FastPathResult DrawStrips(ByteSource& source, TIFF* tiff, const PageLayout& layout,
-                          SampledCanvas& drawing, std::vector<std::unique_ptr<OpenedTiff>>& more) {
+Verdict DrawStrips(ByteSource& source, TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing,
+                   std::vector<std::unique_ptr<OpenedTiff>>& more) {
     std::uint32_t rowsPerStrip = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-    if (rowsPerStrip == 0) return FastPathResult::Failed;
+    if (rowsPerStrip == 0) return Outcome::LeftToPlatform;
     const tmsize_t rowSize = TIFFScanlineSize(tiff);
-    if (rowSize <= 0) return FastPathResult::Failed;
-    if (!WithinBlockCap(static_cast<std::uint64_t>(rowSize))) return FastPathResult::Refused;
+    if (rowSize <= 0) return Outcome::LeftToPlatform;
+    if (!WithinBlockCap(static_cast<std::uint64_t>(rowSize))) return Outcome::Damaged;
     const TiffSamples& s = layout.samples;
     const int planeCount = s.Planes();
     std::vector<PlaneRows> planes;
@@ -302,7 +302,7 @@ FastPathResult DrawStrips(ByteSource& source, TIFF* tiff, const PageLayout& layo
         TIFF* reader = tiff;
         if (p > 0) {
             more.push_back(OpenTiff(source));
-            if (!more.back()) return FastPathResult::Failed;
+            if (!more.back()) return Outcome::LeftToPlatform;
             reader = more.back()->tiff.get();
         }
         planes.push_back({reader, static_cast<std::uint16_t>(p),
@@ -313,29 +313,29 @@ FastPathResult DrawStrips(ByteSource& source, TIFF* tiff, const PageLayout& layo
     for (const int y : drawing.Rows()) {
         for (std::size_t p = 0; p < planes.size(); ++p) {
             if (!planes[p].ReadRow(y, rowsPerStrip, layout.compressed)) {
-                return FastPathResult::Failed;
+                return Outcome::LeftToPlatform;
             }
             rows[p] = planes[p].row.data();
         }
         drawing.DrawRow(y, CanvasPixels(s, rows, layout.width, converted), s.drawn, s.table);
     }
-    return FastPathResult::Drawn;
+    return Outcome::Drawn;
 }
 
 // Tiles, one at a time: each tile that holds a row and a column that show,
 // decoded down to the last of its rows that shows (in each plane). A page is
 // refused once its tiles come to more pixels than a page needs.
-FastPathResult DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
+Verdict DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
     std::uint32_t tileWidth = 0, tileHeight = 0;
     if (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) ||
         !TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight) || tileWidth == 0 || tileHeight == 0 ||
         tileWidth % 16 != 0 || tileHeight % 16 != 0) {
-        return FastPathResult::Failed;
+        return Outcome::LeftToPlatform;
     }
     const tmsize_t rowSize = TIFFTileRowSize(tiff);
     const tmsize_t tileSize = TIFFTileSize(tiff);
-    if (rowSize <= 0 || tileSize <= 0) return FastPathResult::Failed;
-    if (!WithinBlockCap(static_cast<std::uint64_t>(tileSize))) return FastPathResult::Refused;
+    if (rowSize <= 0 || tileSize <= 0) return Outcome::LeftToPlatform;
+    if (!WithinBlockCap(static_cast<std::uint64_t>(tileSize))) return Outcome::Damaged;
     const TiffSamples& s = layout.samples;
     const int planeCount = s.Planes();
     std::vector<std::vector<std::uint8_t>> tiles(
@@ -361,13 +361,13 @@ FastPathResult DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& dr
             const std::uint32_t left = columns[c] / tileWidth * tileWidth;
             decodedPixels += std::uint64_t{tileWidth} * static_cast<std::uint64_t>(planeCount) *
                              static_cast<std::uint64_t>(needed / rowSize);
-            if (decodedPixels > kMaxDecodedPixels) return FastPathResult::Refused;
+            if (decodedPixels > kMaxDecodedPixels) return Outcome::Damaged;
             for (int p = 0; p < planeCount; ++p) {
                 const ttile_t index =
                     TIFFComputeTile(tiff, left, top, 0, static_cast<std::uint16_t>(p));
                 if (TIFFReadEncodedTile(tiff, index, tiles[static_cast<std::size_t>(p)].data(),
                                         needed) != needed) {
-                    return FastPathResult::Failed;
+                    return Outcome::LeftToPlatform;
                 }
             }
             const int right = static_cast<int>(std::min<std::uint64_t>(
@@ -384,7 +384,7 @@ FastPathResult DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& dr
         }
         bandFirst = bandEnd;
     }
-    return FastPathResult::Drawn;
+    return Outcome::Drawn;
 }
 
 struct RgbaImageEnder {
@@ -396,24 +396,24 @@ struct RgbaImageEnder {
 // repeated over its block), as a strip or a row of tiles is stored: each
 // band that holds a row that shows, from its first row down to the last
 // that shows. libtiff gives each pixel as red, green, blue and alpha bytes.
-FastPathResult DrawConvertedBands(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
+Verdict DrawConvertedBands(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) {
     char message[1024] = {};
-    if (!TIFFRGBAImageOK(tiff, message)) return FastPathResult::Declined;
+    if (!TIFFRGBAImageOK(tiff, message)) return Outcome::LeftToPlatform;
     std::uint32_t bandHeight = 0;
     const bool tiled = TIFFIsTiled(tiff) != 0;
     if (tiled ? !TIFFGetField(tiff, TIFFTAG_TILELENGTH, &bandHeight)
               : !TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &bandHeight)) {
-        return FastPathResult::Failed;
+        return Outcome::LeftToPlatform;
     }
-    if (bandHeight == 0) return FastPathResult::Failed;
+    if (bandHeight == 0) return Outcome::LeftToPlatform;
     const std::uint64_t tallest =
         std::min<std::uint64_t>(bandHeight, static_cast<std::uint64_t>(layout.height));
     // A band as large as a block may be, or the page is left to the platform.
     if (!WithinBlockCap(4 * tallest * static_cast<std::uint64_t>(layout.width))) {
-        return FastPathResult::Declined;
+        return Outcome::LeftToPlatform;
     }
     TIFFRGBAImage image{};
-    if (!TIFFRGBAImageBegin(&image, tiff, 0, message)) return FastPathResult::Failed;
+    if (!TIFFRGBAImageBegin(&image, tiff, 0, message)) return Outcome::LeftToPlatform;
     const std::unique_ptr<TIFFRGBAImage, RgbaImageEnder> ender(&image);
     // The stored first row on top, as everywhere else.
     image.orientation = ORIENTATION_TOPLEFT;
@@ -432,7 +432,7 @@ FastPathResult DrawConvertedBands(TIFF* tiff, const PageLayout& layout, SampledC
         image.row_offset = static_cast<int>(top);
         image.col_offset = 0;
         if (!TIFFRGBAImageGet(&image, band.data(), image.width, count)) {
-            return FastPathResult::Failed;
+            return Outcome::LeftToPlatform;
         }
         for (std::size_t r = first; r < end; ++r) {
             const auto* pixels =
@@ -441,27 +441,27 @@ FastPathResult DrawConvertedBands(TIFF* tiff, const PageLayout& layout, SampledC
         }
         first = end;
     }
-    return FastPathResult::Drawn;
+    return Outcome::Drawn;
 }
 
 }  // namespace
 
-FastPathResult DrawTiff(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
+Verdict DrawTiff(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
     // Errors that libtiff meets before it has a page to tell go to the
     // process-wide handlers; nothing of them is printed.
     TIFFSetErrorHandler(nullptr);
     TIFFSetWarningHandler(nullptr);
 
     const std::unique_ptr<OpenedTiff> opened = OpenTiff(source);
-    if (!opened) return FastPathResult::Failed;
+    if (!opened) return Outcome::LeftToPlatform;
     TIFF* tiff = opened->tiff.get();
 
     PageLayout layout;
-    if (!ReadLayout(tiff, layout)) return FastPathResult::Declined;
+    if (!ReadLayout(tiff, layout)) return Outcome::LeftToPlatform;
     SampledCanvas drawing(canvas, layout.width, layout.height, place(layout.width, layout.height));
-    if (drawing.Empty()) return FastPathResult::Drawn;
+    if (drawing.Empty()) return Outcome::Drawn;
     std::vector<std::unique_ptr<OpenedTiff>> planeReaders;
-    FastPathResult drawn = FastPathResult::Failed;
+    Verdict drawn = Outcome::LeftToPlatform;
     if (layout.route == Route::ConvertedBands) {
         drawn = DrawConvertedBands(tiff, layout, drawing);
     } else if (TIFFIsTiled(tiff)) {
@@ -471,5 +471,5 @@ FastPathResult DrawTiff(ByteSource& source, Canvas& canvas, const PlacePicture& 
     }
     bool failed = opened->client.failed;
     for (const auto& reader : planeReaders) failed = failed || reader->client.failed;
-    return drawn == FastPathResult::Drawn && failed ? FastPathResult::Failed : drawn;
+    return drawn == Outcome::Drawn && failed ? Outcome::LeftToPlatform : drawn;
 }

@@ -74,18 +74,11 @@ std::optional<PageOutcome> DrawWithFastDecoder(PictureFormat format, ByteSource&
                                                const ThumbnailSize& size) {
     BufferedByteSource buffered(file);
     Canvas canvas(size.width, size.height);
-    const FastPathResult drawn = DrawThroughFastPath(
+    const Verdict drawn = DrawThroughFastPath(
         format, buffered, canvas,
         [&size](int width, int height) { return FitArea(width, height, size); });
-    switch (drawn) {
-        case FastPathResult::Drawn:
-            return PageOutcome{std::nullopt, std::move(canvas)};
-        case FastPathResult::Refused:
-            return PageOutcome{LoadFailure{0}, std::nullopt};
-        case FastPathResult::Declined:
-        case FastPathResult::Failed:
-            break;
-    }
+    if (drawn == Outcome::Drawn) return PageOutcome{std::nullopt, std::move(canvas)};
+    if (drawn == Outcome::Damaged) return PageOutcome{LoadFailure{0}, std::nullopt};
     return std::nullopt;
 }
 

@@ -19,9 +19,11 @@
 #include "codecs/FastPath.h"
 #include "codecs/PngImageData.h"
 
-void PrintTo(FastPathResult result, std::ostream* out) {
-    const char* names[] = {"Drawn", "Declined", "Failed", "Refused"};
-    *out << names[static_cast<int>(result)];
+void PrintTo(Verdict verdict, std::ostream* out) {
+    const char* names[] = {"Drawn",       "LeftToPlatform", "Damaged",
+                           "OutOfMemory", "OverTime",       "SystemError"};
+    *out << names[static_cast<int>(verdict.What())];
+    if (verdict.What() == Outcome::SystemError) *out << " " << verdict.SystemCode();
 }
 
 namespace {
@@ -42,19 +44,19 @@ constexpr std::uint8_t kUntouched = 0x5A;
 
 // Drawn by the fast decoder of the format the file's first bytes name, or
 // a BMP by our own reader.
-FastPathResult DrawFile(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
+Verdict DrawFile(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
     const PictureFormat format = RecognisePictureFormat(source);
     if (format != PictureFormat::Bmp) return DrawThroughFastPath(format, source, canvas, place);
     std::uint8_t head[kBmpHeadersSize];
     const std::size_t count = source.ReadAt(0, head, sizeof head);
     const std::optional<BmpRows> rows = ReadBmpRows(head, count, source.Size());
-    if (!rows) return FastPathResult::Declined;
+    if (!rows) return Outcome::LeftToPlatform;
     return DrawBmp(source, *rows, canvas, place(rows->width, rows->height))
-               ? FastPathResult::Drawn
-               : FastPathResult::Failed;
+               ? Outcome::Drawn
+               : Outcome::LeftToPlatform;
 }
 
-using DrawFn = FastPathResult (*)(ByteSource&, Canvas&, const PlacePicture&);
+using DrawFn = Verdict (*)(ByteSource&, Canvas&, const PlacePicture&);
 
 void Check(const PictureVariant& c, DrawFn draw = DrawFile) {
     SCOPED_TRACE(c.name);
@@ -67,12 +69,12 @@ void Check(const PictureVariant& c, DrawFn draw = DrawFile) {
         if (c.taken) canvas.FillWhite();
         int placedWidth = 0, placedHeight = 0;
         MemoryByteSource source(c.file);
-        const FastPathResult result = draw(source, canvas, [&](int width, int height) {
+        const Verdict result = draw(source, canvas, [&](int width, int height) {
             placedWidth = width;
             placedHeight = height;
             return p.area;
         });
-        ASSERT_EQ(result, c.taken ? FastPathResult::Drawn : FastPathResult::Declined);
+        ASSERT_EQ(result, c.taken ? Outcome::Drawn : Outcome::LeftToPlatform);
         if (!c.taken) {
             EXPECT_TRUE(std::all_of(canvas.bgr.begin(), canvas.bgr.end(),
                                     [](std::uint8_t v) { return v == kUntouched; }));
@@ -121,28 +123,28 @@ TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
     struct Damaged {
         std::string name;
         std::vector<std::uint8_t> file;
-        FastPathResult cutEarly;  // cut at an eighth of the file
-        FastPathResult cutLate;   // cut at three quarters
+        Verdict cutEarly;  // cut at an eighth of the file
+        Verdict cutLate;   // cut at three quarters
     };
     GifOptions gifOptions;
     gifOptions.palette = PatternTable(256);
     const Damaged cases[] = {
-        {"PNG", MakePng(tall, {}), FastPathResult::Failed, FastPathResult::Drawn},
-        {"16-bit PNG", MakePng(SixteenBitRaster(64, 256, 3), {}), FastPathResult::Failed,
-         FastPathResult::Drawn},
+        {"PNG", MakePng(tall, {}), Outcome::LeftToPlatform, Outcome::Drawn},
+        {"16-bit PNG", MakePng(SixteenBitRaster(64, 256, 3), {}), Outcome::LeftToPlatform,
+         Outcome::Drawn},
         // Eight times as tall: every pixel that shows (columns 4, 12, ...,
         // rows 32, 96, ...) comes in the second pass, within the first 32nd
         // of the data.
         {"interlaced PNG", MakePng(PatternRaster(64, 2048, 3, 8), PngWith(&PngOptions::interlaced)),
-         FastPathResult::Drawn, FastPathResult::Drawn},
-        {"JPEG", MakeJpeg(tall, {}), FastPathResult::Failed, FastPathResult::Drawn},
+         Outcome::Drawn, Outcome::Drawn},
+        {"JPEG", MakeJpeg(tall, {}), Outcome::LeftToPlatform, Outcome::Drawn},
         {"CMYK JPEG", MakeJpeg(PatternRaster(64, 256, 4, 8), JpegWith(&JpegOptions::cmyk)),
-         FastPathResult::Failed, FastPathResult::Drawn},
+         Outcome::LeftToPlatform, Outcome::Drawn},
         // Every scan refines every row.
         {"progressive JPEG", MakeJpeg(tall, JpegWith(&JpegOptions::progressive)),
-         FastPathResult::Failed, FastPathResult::Failed},
-        {"GIF", MakeGif(PatternRaster(64, 256, 1, 8), gifOptions), FastPathResult::Failed,
-         FastPathResult::Drawn},
+         Outcome::LeftToPlatform, Outcome::LeftToPlatform},
+        {"GIF", MakeGif(PatternRaster(64, 256, 1, 8), gifOptions), Outcome::LeftToPlatform,
+         Outcome::Drawn},
     };
     for (const Damaged& d : cases) {
         SCOPED_TRACE(d.name);
@@ -170,7 +172,7 @@ TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
     const CanvasArea leftHalf{0, 0, 16, 8};
     Canvas canvas(8, 8);
     MemoryByteSource source(tiled);
-    EXPECT_EQ(DrawFile(source, canvas, [&](int, int) { return leftHalf; }), FastPathResult::Drawn);
+    EXPECT_EQ(DrawFile(source, canvas, [&](int, int) { return leftHalf; }), Outcome::Drawn);
     EXPECT_EQ(FirstDifference(canvas, ExpectedCanvas(8, 8, leftHalf, 64, 64, color)), "");
     Canvas whole(8, 8);
     MemoryByteSource again(tiled);
@@ -178,7 +180,7 @@ TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
                        [&](int, int) {
                            return CanvasArea{0, 0, 8, 8};
                        }),
-              FastPathResult::Failed);
+              Outcome::LeftToPlatform);
 }
 
 }  // namespace
@@ -323,18 +325,18 @@ TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
     struct Refusal {
         const char* what;
         std::vector<std::uint8_t> file;
-        FastPathResult result;
+        Verdict result;
     };
     const Refusal cases[] = {
         {"60000 x 60000, 4 MB behind it",
          Claiming(png, 60000, 60000, Chunk("prVt", std::vector<std::uint8_t>(4 << 20))),
-         FastPathResult::Refused},
-        {"30000 x 30000 in a few bytes", Claiming(png, 30000, 30000), FastPathResult::Refused},
-        {"2^24 + 1 wide", Claiming(png, (1u << 24) + 1, 1), FastPathResult::Refused},
-        {"text chunks", Claiming(png, 64, 64, texts), FastPathResult::Drawn},
-        {"GIF of 65535 x 65535", gif, FastPathResult::Refused},
-        {"progressive JPEG of 20000 x 20000", jpeg, FastPathResult::Declined},
-        {"GIF without any colors", noColors, FastPathResult::Refused},
+         Outcome::Damaged},
+        {"30000 x 30000 in a few bytes", Claiming(png, 30000, 30000), Outcome::Damaged},
+        {"2^24 + 1 wide", Claiming(png, (1u << 24) + 1, 1), Outcome::Damaged},
+        {"text chunks", Claiming(png, 64, 64, texts), Outcome::Drawn},
+        {"GIF of 65535 x 65535", gif, Outcome::Damaged},
+        {"progressive JPEG of 20000 x 20000", jpeg, Outcome::LeftToPlatform},
+        {"GIF without any colors", noColors, Outcome::Damaged},
     };
     const CanvasArea whole{0, 0, 16, 16};
     for (const Refusal& c : cases) {
@@ -342,7 +344,7 @@ TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
         Canvas canvas(16, 16);
         MemoryByteSource source(c.file);
         EXPECT_EQ(DrawFile(source, canvas, [&](int, int) { return whole; }), c.result);
-        if (c.result == FastPathResult::Drawn) {
+        if (c.result == Outcome::Drawn) {
             EXPECT_EQ(FirstDifference(canvas, ExpectedCanvas(16, 16, whole, 64, 64, Grey(grey))),
                       "");
         }
@@ -386,22 +388,22 @@ TEST(FastPath, DamageBeforeTheImageDataIsLeftToThePlatform) {
         const char* what;
         std::vector<std::uint8_t> file;
         CanvasArea area;
-        FastPathResult result;
+        Verdict result;
     };
     const Damage cases[] = {
-        {"no image data, no pixel shows", noImageData, none, FastPathResult::Failed},
-        {"header's CRC wrong", Changed(png, "IHDR", nothing, false), whole, FastPathResult::Failed},
-        {"profile's CRC wrong", Changed(png, "iCCP", nothing, false), whole, FastPathResult::Drawn},
-        {"profile not inflating", Changed(png, "iCCP", lastByte, true), whole,
-         FastPathResult::Drawn},
-        {"Adler-32 wrong", Changed(png, "IDAT", lastByte, true), whole, FastPathResult::Drawn},
+        {"no image data, no pixel shows", noImageData, none, Outcome::LeftToPlatform},
+        {"header's CRC wrong", Changed(png, "IHDR", nothing, false), whole,
+         Outcome::LeftToPlatform},
+        {"profile's CRC wrong", Changed(png, "iCCP", nothing, false), whole, Outcome::Drawn},
+        {"profile not inflating", Changed(png, "iCCP", lastByte, true), whole, Outcome::Drawn},
+        {"Adler-32 wrong", Changed(png, "IDAT", lastByte, true), whole, Outcome::Drawn},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.what);
         Canvas canvas(16, 16);
         MemoryByteSource source(c.file);
         EXPECT_EQ(DrawFile(source, canvas, [&](int, int) { return c.area; }), c.result);
-        if (c.result == FastPathResult::Drawn) {
+        if (c.result == Outcome::Drawn) {
             EXPECT_EQ(FirstDifference(canvas, ExpectedCanvas(16, 16, whole, 64, 64, RgbOf(rgb))),
                       "");
         }

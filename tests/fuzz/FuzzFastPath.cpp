@@ -19,7 +19,7 @@ constexpr auto kDraw = DrawTiff;
 const char kSignature[] = "\x89PNG\r\n\x1A\n";
 constexpr std::size_t kSignatureSize = 8;
 // The rows decoded on one thread or on two, by the input's length.
-FastPathResult DrawPngEitherWay(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
+Verdict DrawPngEitherWay(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
     return DrawPng(source, canvas, place, source.Size() % 2 ? PngThreads::Two : PngThreads::One);
 }
 constexpr auto kDraw = DrawPngEitherWay;
