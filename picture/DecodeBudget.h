@@ -32,3 +32,17 @@ constexpr std::uint32_t kMaxPictureSide = std::uint32_t{1} << 24;
 constexpr bool WithinDecodeBudget(std::uint64_t width, std::uint64_t count) {
     return count == 0 || width <= kMaxDecodedPixels / count;
 }
+
+// The work a fast decoder may do for one page, counted in the bytes it must
+// produce or walk on the way to the last row that shows: the rows inflated
+// and unfiltered (PNG, Deflate TIFF), expanded (LZW in GIF and TIFF), the
+// codes of a run-length BMP, a JPEG's coefficient blocks times its scans.
+// A page within the pixel budget can still take seconds (a picture of one
+// color compresses a thousandfold); the host waits for every run. The bound
+// keeps an A0 page at 600 dpi in grey (532 MiB of rows).
+constexpr std::uint64_t kMaxDecodeWork = std::uint64_t{768} << 20;
+
+// Whether count units of size bytes each stay within the work budget.
+constexpr bool WithinWorkBudget(std::uint64_t size, std::uint64_t count) {
+    return count == 0 || size <= kMaxDecodeWork / count;
+}
