@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes pictures of the settings dialog in both languages for the README:
+# Takes pictures of the settings dialog in both languages for docs/tests.md:
 #   docs/images/settings-de.png   Thumbrix.exe /CONFIG /LANG=DE
 #   docs/images/settings-en.png   Thumbrix.exe /CONFIG /LANG=EN
 #   docs/images/settings-en-192dpi.png   the same on a screen of 192 DPI
