@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "windows/AnsiText.h"
-#include "windows/FormattedInput.h"
 
 namespace {
 
@@ -70,19 +69,14 @@ CommandLineOptions ParseCommandLineOptions(int argc, const char* const* argv,
             case OptionKind::Remove:
                 options.remove = true;
                 break;
-            case OptionKind::ParentWindow: {
-                std::string_view digits = upperValue;
-                options.parentWindow = ScanHex(digits).value_or(options.parentWindow);
+            case OptionKind::ParentWindow:
+            case OptionKind::JobId:
                 break;
-            }
             case OptionKind::Name:
                 options.pluginName = text;
                 break;
             case OptionKind::Printer:
                 options.printerName = text;
-                break;
-            case OptionKind::JobId:
-                options.jobId = text;
                 break;
             case OptionKind::Folder:
                 options.outputFolder = text;

@@ -9,14 +9,14 @@
 
 #include "windows/CodePage.h"
 
+// The host also passes "/PARENTHWND=" and "/JOBID=", which no run uses:
+// they are taken and passed over.
 struct CommandLineOptions {
     bool install = false;
     bool remove = false;
     bool configure = false;
-    std::uint32_t parentWindow = 0;
     std::string pluginName;
     std::string printerName;
-    std::string jobId;
     std::string outputFolder;
     std::vector<std::string> outputFiles;
 };

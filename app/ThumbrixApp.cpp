@@ -48,7 +48,7 @@ bool CThumbrixApp::InitInstance() {
             dialog.DoModal();
             break;
         }
-        case RunMode::Thumbnail:
+        case RunMode::Thumbnail: {
             if (options.outputFiles.empty()) break;
             // Bounds for what no check of the file foresees; a run that
             // cannot have them goes on without.
@@ -56,11 +56,14 @@ bool CThumbrixApp::InitInstance() {
             StartWatchdog(kThumbnailRunMilliseconds, kTimedOutExitCode);
             // A source that cannot be loaded ends the run with its own code;
             // the job has then done nothing else.
-            if (const std::optional<LoadFailure> failure =
-                    RunThumbnailJob(options.outputFolder, options.outputFiles.front())) {
-                exitCode_ = static_cast<int>(LoadFailureExitCode(failure->cause));
-            }
+            const Verdict verdict =
+                RunThumbnailJob(options.outputFolder, options.outputFiles.front());
+            exitCode_ = static_cast<int>(ExitCodeOf(verdict));
+            // A drawing given up at its time limit may still be running, and
+            // allocating: the end steps must not run into it.
+            if (verdict == Outcome::OverTime) EndRunNow(ExitCodeOf(verdict));
             break;
+        }
     }
     return false;
 }

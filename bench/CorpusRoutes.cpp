@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <optional>
 #include <variant>
 
 #include "picture/PictureFile.h"
@@ -23,9 +24,7 @@
 
 namespace {
 
-unsigned long ExitCode(const LoadFailure& failure) {
-    return 0x80000000UL | (failure.cause == 0 ? 1UL : failure.cause);
-}
+unsigned long ExitCode(Verdict verdict) { return ExitCodeOf(verdict); }
 
 int LargestDifference(const Canvas& a, const Canvas& b) {
     int largest = 0;
@@ -38,49 +37,37 @@ int LargestDifference(const Canvas& a, const Canvas& b) {
 void Route(const std::string& path, const ThumbnailSize& size) {
     printf("%s\t", path.c_str());
     fflush(stdout);
-    std::variant<AdmittedPicture, LoadFailure> admitted = AdmitPictureFile(path);
-    if (const LoadFailure* failure = std::get_if<LoadFailure>(&admitted)) {
-        printf("refused\t0x%08lX\n", ExitCode(*failure));
+    std::variant<AdmittedPicture, Verdict> admitted = AdmitPictureFile(path, true);
+    if (const Verdict* refused = std::get_if<Verdict>(&admitted)) {
+        printf("refused\t0x%08lX\n", ExitCode(*refused));
         return;
     }
     AdmittedPicture& page = std::get<AdmittedPicture>(admitted);
     // A BMP is ours alone: our reader's verdict is the run's.
+    std::optional<DrawnPage> ours;
     if (page.admission.rows == RowSourceKind::BmpRows) {
-        const PageOutcome ours = DrawPage(page, size);
-        if (ours.failure) {
-            printf("refused\t0x%08lX\n", ExitCode(*ours.failure));
+        std::variant<AdmittedPicture, Verdict> again = AdmitPictureFile(path, true);
+        ours = DrawPage(std::get<AdmittedPicture>(std::move(again)), size);
+    } else if (page.admission.rows == RowSourceKind::FastDecoder) {
+        DrawnPage fast = DrawWithFastDecoder(page.admission.probe, *page.file, size);
+        if (fast.verdict != Outcome::LeftToPlatform) ours = std::move(fast);
+    }
+    if (ours) {
+        if (ours->verdict != Outcome::Drawn) {
+            printf("refused\t0x%08lX\n", ExitCode(ours->verdict));
             return;
         }
-        page.file.Close();
-        const PageOutcome platform = DrawWithPlatform(path, size);
+        const DrawnPage platform = DrawWithPlatform(*page.file, size);
         if (platform.canvas) {
-            printf("fast\t%d\n", LargestDifference(*ours.canvas, *platform.canvas));
+            printf("fast\t%d\n", LargestDifference(*ours->canvas, *platform.canvas));
         } else {
             printf("fast\tgdi+ fails\n");
         }
         return;
     }
-    if (page.admission.rows == RowSourceKind::FastDecoder) {
-        if (std::optional<PageOutcome> fast =
-                DrawWithFastDecoder(page.admission.format, page.file, size)) {
-            if (fast->failure) {
-                printf("refused\t0x%08lX\n", ExitCode(*fast->failure));
-                return;
-            }
-            page.file.Close();
-            const PageOutcome platform = DrawWithPlatform(path, size);
-            if (platform.canvas) {
-                printf("fast\t%d\n", LargestDifference(*fast->canvas, *platform.canvas));
-            } else {
-                printf("fast\tgdi+ fails\n");
-            }
-            return;
-        }
-    }
-    page.file.Close();
-    const PageOutcome platform = DrawWithPlatform(path, size);
-    if (platform.failure) {
-        printf("neither\t0x%08lX\n", ExitCode(*platform.failure));
+    const DrawnPage platform = DrawWithPlatform(*page.file, size);
+    if (platform.verdict != Outcome::Drawn) {
+        printf("neither\t0x%08lX\n", ExitCode(platform.verdict));
     } else {
         printf("gdi+\t%s\n", platform.canvas ? "" : "a row fails");
     }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "codecs/FastPath.h"
@@ -39,9 +40,9 @@ int main(int argc, char** argv) {
     std::vector<double> wall[2], cpu[2];
     for (int round = 0; round <= rounds; ++round) {
         for (int t = 0; t < 2; ++t) {
-            std::variant<PictureFile, LoadFailure> opened = PictureFile::Open(argv[1]);
-            if (!std::holds_alternative<PictureFile>(opened)) return 1;
-            BufferedByteSource source(std::get<PictureFile>(opened));
+            std::variant<std::unique_ptr<PictureFile>, Verdict> opened = PictureFile::Open(argv[1]);
+            if (std::holds_alternative<Verdict>(opened)) return 1;
+            BufferedByteSource source(*std::get<0>(opened));
             Canvas canvas(80, 80);
             const auto started = std::chrono::steady_clock::now();
             const double cpuStarted = ProcessCpuMs();

@@ -1,25 +1,17 @@
 #include "codecs/FastPath.h"
 
-#include <new>
-
-Verdict DrawThroughFastPath(PictureFormat format, ByteSource& source, Canvas& canvas,
+Verdict DrawThroughFastPath(const Probe& probe, ByteSource& source, Canvas& canvas,
                             const PlacePicture& place) {
-    try {
-        switch (format) {
-            case PictureFormat::Tiff:
-                return DrawTiff(source, canvas, place);
-            case PictureFormat::Png:
-                return DrawPng(source, canvas, place);
-            case PictureFormat::Jpeg:
-                return DrawJpeg(source, canvas, place);
-            case PictureFormat::Gif:
-                return DrawGif(source, canvas, place);
-            case PictureFormat::Bmp:
-            case PictureFormat::Other:
-                break;
-        }
-        return Outcome::LeftToPlatform;
-    } catch (const std::bad_alloc&) {
-        return Outcome::LeftToPlatform;
+    switch (probe.kind) {
+        case FileKind::Tiff:
+            return DrawTiff(source, canvas, place);
+        case FileKind::Png:
+            return DrawPng(source, canvas, place);
+        case FileKind::Jpeg:
+            return DrawJpeg(source, canvas, place);
+        case FileKind::Gif:
+            return DrawGif(source, canvas, place);
+        default:
+            return Outcome::LeftToPlatform;
     }
 }

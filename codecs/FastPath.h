@@ -6,19 +6,19 @@
 // indexed pixel by its table color, a pixel with alpha by its stored
 // color, first page or frame). Everything else is left to the platform.
 
-#include "picture/Admission.h"
+#include "picture/Probe.h"
 #include "picture/SampledCanvas.h"
 #include "picture/Verdict.h"
 
-// Draws a picture of the format admission found onto the area that place
-// gives for its size: Drawn; LeftToPlatform where the picture is not one this
-// path shows exactly, or an error inside the decoder (running out of memory
-// among them) left the canvas drawn in part; Damaged where its rows down to
-// the last that shows are more than its data can hold or more work than a
-// page needs (see picture/DecodeBudget.h), or where it has no colors at all
-// (a GIF without a color table, which the platform's decoder refuses or
-// crashes on): no other decoder tries it then. Never throws.
-Verdict DrawThroughFastPath(PictureFormat format, ByteSource& source, Canvas& canvas,
+// Draws a probed picture onto the area that place gives for its size.
+// Drawn; LeftToPlatform where the picture is not one this path shows
+// exactly, or an error inside the decoder left the canvas drawn in part;
+// Damaged where its rows down to the last that shows are more than its data
+// can hold or more work than a page needs (see picture/DecodeBudget.h), or
+// where it has no colors at all (a GIF without a color table, which the
+// platform's decoder refuses or crashes on): no other decoder tries it then.
+// Throws std::bad_alloc.
+Verdict DrawThroughFastPath(const Probe& probe, ByteSource& source, Canvas& canvas,
                             const PlacePicture& place);
 
 // Each format's path; the source is known to be of that format.

@@ -1,17 +1,17 @@
 #include "documents/DocumentPage.h"
 
 #include "documents/DocumentDrawing.h"
-#include "thumbnail/ThumbnailRules.h"
+#include "picture/CanvasFit.h"
 
 namespace {
 
-thumbrix_document_format ToC(DocumentFormat format) {
-    switch (format) {
-        case DocumentFormat::Pdf:
+thumbrix_document_format ToC(FileKind kind) {
+    switch (kind) {
+        case FileKind::Pdf:
             return THUMBRIX_DOCUMENT_PDF;
-        case DocumentFormat::Xps:
+        case FileKind::Xps:
             return THUMBRIX_DOCUMENT_XPS;
-        case DocumentFormat::Svg:
+        case FileKind::Svg:
             return THUMBRIX_DOCUMENT_SVG;
         default:
             return THUMBRIX_NOT_A_DOCUMENT;
@@ -28,14 +28,14 @@ extern "C" void ReleaseSource(void* opaque) { delete static_cast<ByteSource*>(op
 // The page goes where a picture of its size in points would.
 extern "C" thumbrix_document_area PlacePage(int width, int height, int canvasWidth,
                                             int canvasHeight) {
-    const CanvasRect fit = FitPictureOnCanvas(width, height, canvasWidth, canvasHeight);
+    const CanvasArea fit = FitPictureOnCanvas(width, height, canvasWidth, canvasHeight);
     return thumbrix_document_area{fit.left, fit.top, fit.right, fit.bottom};
 }
 
 }  // namespace
 
-DocumentResult DrawDocumentPage(DocumentFormat format, std::unique_ptr<ByteSource> source,
-                                Canvas& canvas, const DocumentLimits& limits) noexcept {
+Verdict DrawDocumentPage(FileKind kind, std::unique_ptr<ByteSource> source, Canvas& canvas,
+                         const DocumentLimits& limits) noexcept {
     thumbrix_document_source from{};
     from.size = source->Size();
     from.read_at = ReadSource;
@@ -43,15 +43,17 @@ DocumentResult DrawDocumentPage(DocumentFormat format, std::unique_ptr<ByteSourc
     from.opaque = source.release();
     const thumbrix_document_limits bounds{limits.memoryBytes, limits.timeMilliseconds,
                                           limits.graceMilliseconds, limits.stackBytes};
-    switch (thumbrix_draw_document(ToC(format), from, PlacePage, canvas.bgr.data(), canvas.width,
+    // The drawing's C code speaks its own result; it becomes the page's
+    // verdict here, once.
+    switch (thumbrix_draw_document(ToC(kind), from, PlacePage, canvas.bgr.data(), canvas.width,
                                    canvas.height, &bounds)) {
         case THUMBRIX_DOCUMENT_DRAWN:
-            return DocumentResult::Drawn;
+            return Outcome::Drawn;
         case THUMBRIX_DOCUMENT_OUT_OF_MEMORY:
-            return DocumentResult::OutOfMemory;
+            return Outcome::OutOfMemory;
         case THUMBRIX_DOCUMENT_TIMED_OUT:
-            return DocumentResult::TimedOut;
+            return Outcome::OverTime;
         default:
-            return DocumentResult::Failed;
+            return Outcome::Damaged;
     }
 }

@@ -1,22 +1,16 @@
 #pragma once
 // Documents as a source of the thumbnail's rows: the first page of a PDF,
-// XPS or SVG file drawn onto the canvas with MuPDF (DocumentDrawing.h), fitted
-// and centred by the job's own rule as a picture of the page's size in
-// points. Pure code: the file comes as a byte source.
+// XPS or SVG file drawn onto the canvas with MuPDF (DocumentDrawing.h),
+// fitted and centred by the one rule of picture/CanvasFit.h as a picture of
+// the page's size in points. Pure code: the file comes as a byte source.
 
 #include <cstdint>
 #include <memory>
 
-#include "documents/DocumentRecognition.h"
 #include "picture/ByteSource.h"
+#include "picture/FileKind.h"
 #include "picture/SampledCanvas.h"
-
-enum class DocumentResult {
-    Drawn,
-    Failed,       // cannot be opened, damaged, no pages, needs a password
-    OutOfMemory,  // MuPDF was refused memory over the limit, and failed or left a part out
-    TimedOut,     // not drawn within the time limit
-};
+#include "picture/Verdict.h"
 
 struct DocumentLimits {
     std::size_t memoryBytes = 48u * 1024 * 1024;
@@ -28,9 +22,12 @@ struct DocumentLimits {
     std::size_t stackBytes = 64u * 1024 * 1024;
 };
 
-// Draws page 1 of a document of that format onto the canvas (left as it is
-// unless drawn). The drawing owns the source, and may keep it past its
-// return when it gives up at the time limit, as its thread runs on. Never
-// throws.
-DocumentResult DrawDocumentPage(DocumentFormat format, std::unique_ptr<ByteSource> source,
-                                Canvas& canvas, const DocumentLimits& limits = {}) noexcept;
+// Draws page 1 of a document of that kind onto the canvas (left as it is
+// unless drawn): Drawn; Damaged where it cannot be opened, is damaged beyond
+// MuPDF's repair, has no pages or needs a password; OutOfMemory where MuPDF
+// was refused memory over the limit and failed or left a part out; OverTime
+// where it was not drawn within the time limit, its thread perhaps still
+// running. The drawing owns the source, and keeps it past its return when
+// it gives up at the time limit, as its thread runs on. Never throws.
+Verdict DrawDocumentPage(FileKind kind, std::unique_ptr<ByteSource> source, Canvas& canvas,
+                         const DocumentLimits& limits = {}) noexcept;

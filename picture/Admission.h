@@ -1,52 +1,48 @@
 #pragma once
-// The one look at a picture file before anything decodes it: the signature
-// and headers are read once, and one record says what the file is and which
-// row source draws it. Every refusal of an opened file is decided here, so
-// no decoder ever sees a file that claims far more than its data can hold
-// or than a page needs (see BmpFile.h, JpegClaim.h, TiffClaim.h and
-// PngClaim.h), nor the platform's decoder a picture larger than it may hold
-// (see ClaimedSize.h).
+// Whether a probed file may be drawn, and which row source draws it. Every
+// refusal of an opened file is decided here, from the probe's record, so no
+// decoder ever sees a file that claims far more than its data can hold or
+// than a page needs, nor the platform's decoder a picture larger than it may
+// hold.
 
-#include <optional>
+#include <cstdint>
 #include <variant>
 
-#include "documents/DocumentRecognition.h"
-#include "picture/BmpFile.h"
-#include "picture/ByteSource.h"
-#include "picture/LoadFailure.h"
-
-// The format by the file's first bytes.
-enum class PictureFormat { Other, Tiff, Png, Jpeg, Gif, Bmp };
+#include "picture/Probe.h"
+#include "picture/Verdict.h"
 
 // What hands the page's rows to the canvas.
 enum class RowSourceKind {
     // Our own decoders (TIFF, PNG, JPEG, GIF), reading only the rows that
-    // show; what they decline or fail on goes to the platform.
+    // show; what they leave goes to the platform.
     FastDecoder,
     BmpRows,   // a BMP, its rows read straight from the file (BmpFile.h)
-    Platform,  // the platform's decoder (GDI+), for everything else
+    Platform,  // the platform's decoder (GDI+), for every other picture
     // The first page of a PDF, XPS or SVG document, drawn with MuPDF (only
-    // in a build with document support; documents/DocumentPage.h).
+    // in a build with document support).
     Document,
 };
 
+// Pixels the platform's decoder may hold: 2^26, a bitmap of 256 MiB, room
+// for an A4 page at 600 dpi (34.8 million pixels); an A3 page at 600 dpi
+// (69.6 million) is the first of the paper sizes refused. The platform
+// decodes the whole picture into one bitmap of 32 bits a pixel before a row
+// of it can be read, so its memory follows the claim, not the file: a
+// progressive JPEG or an interlaced PNG of 32768 x 32768 pixels takes a few
+// megabytes on disk and four gigabytes decoded. Larger pages are the fast
+// decoders' own.
+constexpr std::uint64_t kMaxPlatformPixels = std::uint64_t{1} << 26;
+
 struct Admission {
-    PictureFormat format = PictureFormat::Other;
+    Probe probe;
     RowSourceKind rows = RowSourceKind::Platform;
-    std::optional<BmpRows> bmp;  // where the rows lie, for RowSourceKind::BmpRows
-    // Why the platform's decoder may not take the page, should a fast
-    // decoder or the BMP rows leave it: it claims more pixels than the
-    // platform may hold. A page that only the platform draws is refused
-    // outright.
-    std::optional<LoadFailure> platformRefusal;
-    DocumentFormat document = DocumentFormat::None;  // for RowSourceKind::Document
+    // Whether the platform's decoder may take the page, should a fast
+    // decoder leave it: false where it claims more pixels than the platform
+    // may hold.
+    bool platformMayHold = true;
 };
 
-PictureFormat RecognisePictureFormat(ByteSource& file);
-
-// The record of a file that may be drawn, or why it is refused (cause 0,
-// or kOutOfMemoryCause for a picture only the platform would draw and may
-// not hold).
-// Reads the headers and, for a JPEG, walks its segments; file should be
-// buffered.
-std::variant<Admission, LoadFailure> AdmitPicture(ByteSource& file);
+// The admission of a probed file, or the verdict on one that is refused:
+// Damaged where its claim does not hold, OutOfMemory where only the platform
+// would draw it and it may not hold it.
+std::variant<Admission, Verdict> Admit(const Probe& probe, bool drawsDocuments);

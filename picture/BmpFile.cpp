@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "picture/ByteOrder.h"
-#include "picture/JpegClaim.h"
 
 namespace {
 
@@ -34,28 +33,11 @@ constexpr std::uint32_t kOs2Header = 64;    // OS/2 2.x: codes 3 and 4 mean othe
 constexpr std::uint32_t kUncompressed = 0;  // BI_RGB
 constexpr std::uint32_t kCoreHeader = 12;   // BITMAPCOREHEADER: 16-bit sizes
 
-// Compressions (biCompression) whose rows can be weighed.
+// Compressions (biCompression) our reader reads.
 constexpr std::uint32_t kRunLength8 = 1;      // BI_RLE8
 constexpr std::uint32_t kRunLength4 = 2;      // BI_RLE4
 constexpr std::uint32_t kBitFields = 3;       // BI_BITFIELDS
-constexpr std::uint32_t kJpeg = 4;            // BI_JPEG
 constexpr std::uint32_t kAlphaBitFields = 6;  // BI_ALPHABITFIELDS
-
-bool IsRowDepth(std::uint32_t bitCount) {
-    switch (bitCount) {
-        case 1:
-        case 2:
-        case 4:
-        case 8:
-        case 16:
-        case 24:
-        case 32:
-        case 64:
-            return true;
-        default:
-            return false;
-    }
-}
 
 }  // namespace
 
@@ -143,6 +125,7 @@ std::optional<BmpRows> ReadBmpRows(const std::uint8_t* headers, std::size_t coun
     if (stride > INT_MAX) return std::nullopt;
     rows.stride = static_cast<std::uint32_t>(stride);
     rows.colorTableOffset = tableEnd;
+    rows.headersEnd = 14 + std::uint64_t{headerSize};
     rows.pixelOffset = Little32(headers + 10);
     if (bitCount <= 8) {
         // As many colors as the header counts, at most as many as the depth
@@ -176,56 +159,17 @@ std::uint8_t BitFieldValue(std::uint32_t pixel, std::uint32_t mask) {
     return static_cast<std::uint8_t>(out);
 }
 
-BmpClaim WeighBmpClaim(const std::uint8_t* headers, std::size_t count, std::uint64_t fileSize) {
-    if (count < 14 + 4 || headers[0] != 'B' || headers[1] != 'M') return BmpClaim::NotWeighed;
-    const std::uint8_t* info = headers + 14;
-    const std::uint32_t headerSize = Little32(info);
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    std::uint32_t bitCount = 0;
-    std::uint32_t compression = kUncompressed;
-    if (headerSize == kCoreHeader && count >= 14 + kCoreHeader) {
-        width = Little16(info + 4);
-        height = Little16(info + 6);
-        bitCount = Little16(info + 10);
-    } else if (headerSize >= 20 && count >= 14 + 20) {
-        width = static_cast<std::int32_t>(Little32(info + 4));
-        height = static_cast<std::int32_t>(Little32(info + 8));
-        bitCount = Little16(info + 14);
-        compression = Little32(info + 16);
-    } else {
-        return BmpClaim::NotWeighed;
-    }
-    const bool topDown = height < 0;
-    if (topDown) height = -height;
-    if (width <= 0 || height == 0) return BmpClaim::FarTooLarge;
-
-    // The rows can begin no earlier than right behind the headers, whatever
-    // the file header says.
-    const std::uint64_t headersEnd = 14 + std::uint64_t{headerSize};
+bool BmpRowsFit(const BmpRows& rows, std::uint64_t fileSize) {
     // No file holds 2^63 bytes; the cap keeps 2 x present within 64 bits.
-    const std::uint64_t present =
-        std::min(fileSize > headersEnd ? fileSize - headersEnd : 0, std::uint64_t{1} << 62);
-    const auto rows = static_cast<std::uint64_t>(height);
-    if (compression == kUncompressed || compression == kBitFields ||
-        compression == kAlphaBitFields) {
-        if (!IsRowDepth(bitCount)) return BmpClaim::NotWeighed;
-        const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
+    const std::uint64_t present = std::min(
+        fileSize > rows.headersEnd ? fileSize - rows.headersEnd : 0, std::uint64_t{1} << 62);
+    const auto height = static_cast<std::uint64_t>(rows.height);
+    if (rows.coding == BmpCoding::Plain) {
         // stride x rows > 2 x present, without the product (it can pass 2^64).
-        return rows > 2 * present / stride ? BmpClaim::FarTooLarge : BmpClaim::Holds;
+        return height <= 2 * present / rows.stride;
     }
-    if (compression == kRunLength8 || compression == kRunLength4) {
-        // Run-length rows are stored bottom-up only; a top-down claim is no
-        // bitmap the format knows.
-        if (topDown) return BmpClaim::FarTooLarge;
-        const std::uint64_t pixels = static_cast<std::uint64_t>(width) * rows;  // below 2^62
-        return pixels / kRunLengthPixelsPerByte > present ? BmpClaim::FarTooLarge : BmpClaim::Holds;
-    }
-    if (compression == kJpeg) {
-        const std::uint64_t pixels = static_cast<std::uint64_t>(width) * rows;  // below 2^62
-        return pixels / kJpegPixelsPerByte > present ? BmpClaim::FarTooLarge : BmpClaim::Holds;
-    }
-    return BmpClaim::NotWeighed;
+    const std::uint64_t pixels = static_cast<std::uint64_t>(rows.width) * height;  // below 2^62
+    return pixels / kRunLengthPixelsPerByte <= present;
 }
 
 std::vector<std::uint32_t> BmpColorTable(const std::uint8_t* entries, std::uint32_t count,

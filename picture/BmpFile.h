@@ -32,6 +32,7 @@ struct BmpRows {
     std::uint64_t colorTableOffset = 0;
     std::uint32_t colorCount = 0;       // 0 for direct color
     std::uint32_t colorEntryBytes = 4;  // 3 in the OS/2 1.x table
+    std::uint64_t headersEnd = 0;       // behind the info header: no row begins earlier
 
     // Where row y (counted from the top) starts in the file (plain rows).
     std::uint64_t RowOffset(int y) const;
@@ -57,29 +58,19 @@ std::optional<BmpRows> ReadBmpRows(const std::uint8_t* headers, std::size_t coun
 // its top 8 bits, an empty mask 0.
 std::uint8_t BitFieldValue(std::uint32_t pixel, std::uint32_t mask);
 
-// Whether a BMP file can hold the rows its header claims. The decoders set
-// aside memory for every claimed row before they read one and fill the rows
-// the file lacks, so a header of a few bytes could make them reserve
-// gigabytes. Rows stored plainly (BI_RGB, bit fields) are weighed exactly: a
-// file that holds less than half the bytes its rows need is refused, so the
-// decoders never set aside more than twice what the file holds; one with a
-// few rows missing still goes to them. JPEG-compressed rows are weighed as a
-// JPEG file is (JpegClaim.h). Run-length coded rows are weighed by what
-// their codes can at most fill: a run of two bytes gives at most 255 pixels,
-// so a file with fewer than one byte for every 255 pixels it claims (twice
-// what its runs can fill) is refused. The codes that leave pixels blank (end
-// of line, delta, end of bitmap) could stand for any number of them, so a
-// bitmap left mostly blank by them is refused too; so is a top-down one,
-// which the format does not allow.
-enum class BmpClaim {
-    NotWeighed,  // no BMP, or rows that cannot be weighed
-    Holds,
-    FarTooLarge,  // also a width or height of 0 or below: no picture at all
-};
+// Whether a BMP file can hold the rows its header claims. A decoder may set
+// aside memory for every claimed row before it reads one, so a header of a
+// few bytes could claim gigabytes. Rows stored plainly (BI_RGB, bit fields)
+// are weighed exactly: a file that holds less than half the bytes its rows
+// need is refused; one with a few rows missing is still drawn (only the rows
+// that show must be read). Run-length coded rows are weighed by what their
+// codes can at most fill: a run of two bytes gives at most 255 pixels, so a
+// file with fewer than one byte for every 255 pixels it claims (twice what
+// its runs can fill) is refused. The codes that leave pixels blank (end of
+// line, delta, end of bitmap) could stand for any number of them, so a
+// bitmap left mostly blank by them is refused too.
 constexpr std::uint64_t kRunLengthPixelsPerByte = 255;
-
-// headers holds the first count bytes (up to kBmpHeadersSize) of the file.
-BmpClaim WeighBmpClaim(const std::uint8_t* headers, std::size_t count, std::uint64_t fileSize);
+bool BmpRowsFit(const BmpRows& rows, std::uint64_t fileSize);
 
 // Colors (0x00RRGGBB) of count table entries of entryBytes each (RGBQUAD,
 // or RGBTRIPLE in the OS/2 1.x table): blue, green, red, any fourth byte

@@ -16,13 +16,6 @@ LockedPixels::LockedPixels(GpBitmap* bitmap, const GpRect& rect, PixelFormat for
       data_(),
       status_(DllExports::GdipBitmapLockBits(bitmap, &rect, ImageLockModeRead, format, &data_)) {}
 
-LockedPixels::LockedPixels(GpBitmap* bitmap, const GpRect& rect, const BitmapData& buffer)
-    : bitmap_(bitmap),
-      data_(buffer),
-      status_(DllExports::GdipBitmapLockBits(bitmap, &rect,
-                                             ImageLockModeRead | ImageLockModeUserInputBuf,
-                                             buffer.PixelFormat, &data_)) {}
-
 LockedPixels::~LockedPixels() {
     if (status_ == Ok) DllExports::GdipBitmapUnlockBits(bitmap_, &data_);
 }

@@ -32,9 +32,6 @@ class LockedPixels {
 public:
     LockedPixels(Gdiplus::GpBitmap* bitmap, const Gdiplus::GpRect& rect,
                  Gdiplus::PixelFormat format);
-    // Copies the rectangle into the caller's buffer, described by buffer.
-    LockedPixels(Gdiplus::GpBitmap* bitmap, const Gdiplus::GpRect& rect,
-                 const Gdiplus::BitmapData& buffer);
     ~LockedPixels();
     LockedPixels(const LockedPixels&) = delete;
     LockedPixels& operator=(const LockedPixels&) = delete;

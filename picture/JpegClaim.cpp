@@ -83,12 +83,6 @@ JpegFrameSearch FindJpegFrame(ByteSource& file, JpegFrameSize& frame) {
     return JpegFrameSearch::TooManySegments;
 }
 
-std::optional<JpegFrameSize> ReadJpegFrameSize(ByteSource& file) {
-    JpegFrameSize frame;
-    if (FindJpegFrame(file, frame) != JpegFrameSearch::Found) return std::nullopt;
-    return frame;
-}
-
 std::uint64_t CountJpegScanBytes(ByteSource& file, std::uint64_t enough) {
     std::uint64_t counted = 0;
     std::uint64_t offset = 2;  // behind SOI
@@ -131,17 +125,17 @@ bool JpegCanHoldFrame(std::uint64_t scanBytes, const JpegFrameSize& frame) {
     return pixels / kJpegPixelsPerByte <= scanBytes;
 }
 
-bool JpegHoldsItsClaim(ByteSource& file) {
+JpegClaim WeighJpegClaim(ByteSource& file) {
     JpegFrameSize frame;
     switch (FindJpegFrame(file, frame)) {
         case JpegFrameSearch::NotFound:
-            return true;
+            return {};
         case JpegFrameSearch::TooManySegments:
-            return false;
+            return {std::nullopt, false};
         case JpegFrameSearch::Found:
             break;
     }
     const std::uint64_t needed =
         static_cast<std::uint64_t>(frame.width) * frame.height / kJpegPixelsPerByte;
-    return JpegCanHoldFrame(CountJpegScanBytes(file, needed), frame);
+    return {frame, JpegCanHoldFrame(CountJpegScanBytes(file, needed), frame)};
 }

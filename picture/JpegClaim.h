@@ -37,9 +37,6 @@ enum class JpegFrameSearch {
 // markers: junk bytes and fill bytes between segments are passed over.
 JpegFrameSearch FindJpegFrame(ByteSource& file, JpegFrameSize& frame);
 
-// Its width and height; nothing unless found.
-std::optional<JpegFrameSize> ReadJpegFrameSize(ByteSource& file);
-
 // Bytes of entropy-coded data in the file's scans (a stuffed 0xFF 0x00 is
 // one byte, restart markers are none). Counting stops once enough are
 // found, at the end of the image, or where the segments break off.
@@ -48,7 +45,12 @@ std::uint64_t CountJpegScanBytes(ByteSource& file, std::uint64_t enough);
 // False when scanBytes are too few for the frame, with room to spare.
 bool JpegCanHoldFrame(std::uint64_t scanBytes, const JpegFrameSize& frame);
 
-// The two together: false for a JPEG whose scans cannot hold its frame or
-// whose frame lies behind too many segments; true for any other file, which
-// the decoders judge.
-bool JpegHoldsItsClaim(ByteSource& file);
+// What a JPEG file claims and whether it holds: the first frame's size
+// (nothing where no frame header comes before the first scan), and false for
+// a JPEG whose scans cannot hold its frame or whose frame lies behind too
+// many segments. Any other file holds, and the decoders judge it.
+struct JpegClaim {
+    std::optional<JpegFrameSize> frame;
+    bool holds = true;
+};
+JpegClaim WeighJpegClaim(ByteSource& file);

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-std::variant<PictureFile, LoadFailure> PictureFile::Open(const std::string& path) {
+std::variant<std::unique_ptr<PictureFile>, Verdict> PictureFile::Open(const std::string& path) {
     UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) return LoadFailure{GetLastError()};
-    if (GetFileType(file.Get()) != FILE_TYPE_DISK) return LoadFailure{ERROR_INVALID_NAME};
+    if (!file) return Verdict::System(GetLastError());
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK) return Verdict::System(ERROR_INVALID_NAME);
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.Get(), &size)) return LoadFailure{GetLastError()};
-    return PictureFile(std::move(file), static_cast<std::uint64_t>(size.QuadPart));
+    if (!GetFileSizeEx(file.Get(), &size)) return Verdict::System(GetLastError());
+    return std::unique_ptr<PictureFile>(
+        new PictureFile(std::move(file), static_cast<std::uint64_t>(size.QuadPart)));
 }
 
 std::size_t PictureFile::ReadAt(std::uint64_t offset, std::uint8_t* buffer,
@@ -32,12 +33,12 @@ std::size_t PictureFile::ReadAt(std::uint64_t offset, std::uint8_t* buffer,
     return total;
 }
 
-std::variant<AdmittedPicture, LoadFailure> AdmitPictureFile(const std::string& path) {
-    std::variant<PictureFile, LoadFailure> opened = PictureFile::Open(path);
-    if (const LoadFailure* failure = std::get_if<LoadFailure>(&opened)) return *failure;
-    PictureFile& file = std::get<PictureFile>(opened);
-    BufferedByteSource buffered(file);
-    std::variant<Admission, LoadFailure> admitted = AdmitPicture(buffered);
-    if (const LoadFailure* refused = std::get_if<LoadFailure>(&admitted)) return *refused;
-    return AdmittedPicture{path, std::move(file), std::move(std::get<Admission>(admitted))};
+std::variant<AdmittedPicture, Verdict> AdmitPictureFile(const std::string& path,
+                                                        bool drawsDocuments) {
+    std::variant<std::unique_ptr<PictureFile>, Verdict> opened = PictureFile::Open(path);
+    if (const Verdict* failure = std::get_if<Verdict>(&opened)) return *failure;
+    auto head = std::make_unique<FileHead>(std::move(std::get<0>(opened)));
+    std::variant<Admission, Verdict> admitted = Admit(ProbeFile(*head), drawsDocuments);
+    if (const Verdict* refused = std::get_if<Verdict>(&admitted)) return *refused;
+    return AdmittedPicture{std::move(head), std::get<Admission>(std::move(admitted))};
 }

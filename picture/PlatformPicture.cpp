@@ -3,27 +3,25 @@
 #include <climits>
 
 #include "picture/PixelFormats.h"
-#include "windows/WideText.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
 namespace {
 
-LoadFailure FailureOf(Status status) {
-    if (status == Win32Error) return LoadFailure{GetLastError()};  // the decoder's system call
-    return LoadFailure{status == OutOfMemory ? DWORD{ERROR_NOT_ENOUGH_MEMORY}
-                                             : DWORD{ERROR_SUCCESS}};
+Verdict FailureOf(Status status) {
+    if (status == Win32Error) return Verdict::System(GetLastError());  // the decoder's system call
+    return status == OutOfMemory ? Outcome::OutOfMemory : Outcome::Damaged;
 }
 
 GpBitmap* AsBitmap(const UniqueGpImage& image) { return static_cast<GpBitmap*>(image.Get()); }
 
 }  // namespace
 
-std::optional<LoadFailure> PlatformPicture::Load(const std::string& path) {
-    const std::wstring widePath = WideFromAnsi(path.c_str(), CP_ACP).value_or(std::wstring());
+Verdict PlatformPicture::Load(ByteSource& source) {
+    stream_ = StreamOverSource(source);
     GpBitmap* bitmap = nullptr;
-    const Status status = GdipCreateBitmapFromFile(widePath.c_str(), &bitmap);
+    const Status status = GdipCreateBitmapFromStream(stream_.Get(), &bitmap);
     UniqueGpImage decoded(bitmap);
     if (status != Ok || !decoded) return FailureOf(status);
     ImageType type = ImageTypeUnknown;
@@ -35,7 +33,7 @@ std::optional<LoadFailure> PlatformPicture::Load(const std::string& path) {
         GdipGetImageHeight(decoded.Get(), &height) != Ok ||
         GdipGetImagePixelFormat(decoded.Get(), &format) != Ok || width == 0 || height == 0 ||
         width > INT_MAX || height > INT_MAX) {
-        return LoadFailure{ERROR_SUCCESS};
+        return Outcome::Damaged;
     }
     const PixelFormat held = HeldFormat(format);
     // The pixels must be there to be read; for a decoder that works lazily
@@ -51,7 +49,7 @@ std::optional<LoadFailure> PlatformPicture::Load(const std::string& path) {
     layout_ = LayoutOfFormat(held);
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
-    return std::nullopt;
+    return Outcome::Drawn;
 }
 
 const std::uint8_t* PlatformPicture::Row(int y) {

@@ -6,21 +6,23 @@
 // copied whole.
 
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "picture/GdiPlusHandles.h"
-#include "picture/LoadFailure.h"
+#include "picture/ByteSource.h"
+#include "picture/PictureStream.h"
+#include "picture/Verdict.h"
 #include "picture/SampledCanvas.h"
 
 class PlatformPicture final : public RowReader {
 public:
-    // Decodes the file at path (ANSI) with the decoder its content calls
-    // for, the first page or frame of several. GDI+ must have started (see
-    // GdiPlusSession). The failure's cause is what the decoder's failing
-    // system call left, 8 when it ran out of memory (GDI+ says so for some
-    // damaged files too), else 0.
-    std::optional<LoadFailure> Load(const std::string& path);
+    // Decodes the file that source reads (it must outlive this object) with
+    // the decoder its content calls for, the first page or frame of several.
+    // GDI+ must have started (see GdiPlusSession). Drawn when decoded;
+    // otherwise what the decoder's failing system call left, out of memory
+    // where it says so (GDI+ says so for some damaged files too), else
+    // damaged. Throws std::bad_alloc.
+    Verdict Load(ByteSource& source);
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -29,6 +31,7 @@ public:
     const std::uint8_t* Row(int y) override;
 
 private:
+    ComPtr<IStream> stream_;  // what the bitmap reads from while it lives
     UniqueGpImage bitmap_;
     Gdiplus::PixelFormat format_ = 0;  // the format rows are read in
     PixelLayout layout_ = PixelLayout::Bgrx32;

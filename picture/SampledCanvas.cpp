@@ -17,8 +17,6 @@ Canvas::Canvas(int canvasWidth, int canvasHeight)
       height(canvasHeight),
       bgr(static_cast<std::size_t>(canvasWidth) * canvasHeight * 3, 0xFF) {}
 
-void Canvas::FillWhite() { std::fill(bgr.begin(), bgr.end(), std::uint8_t{0xFF}); }
-
 SampledCanvas::SampledCanvas(Canvas& canvas, int sourceWidth, int sourceHeight,
                              const CanvasArea& area)
     : canvas_(canvas), sourceWidth_(sourceWidth) {

@@ -7,13 +7,13 @@
 #include <functional>
 #include <vector>
 
+#include "picture/CanvasFit.h"
 #include "picture/NearestSampling.h"
 
 // A 24-bit picture, top-down, blue-green-red, rows 3 * width bytes apart,
 // no padding; white when made.
 struct Canvas {
     Canvas(int canvasWidth, int canvasHeight);
-    void FillWhite();
     std::uint8_t* Row(int y) { return bgr.data() + static_cast<std::size_t>(y) * 3 * width; }
     const std::uint8_t* Row(int y) const {
         return bgr.data() + static_cast<std::size_t>(y) * 3 * width;
@@ -22,14 +22,6 @@ struct Canvas {
     int width;
     int height;
     std::vector<std::uint8_t> bgr;
-};
-
-// A rectangle on the canvas; right and bottom exclusive, may reach outside.
-struct CanvasArea {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
 };
 
 // Where a picture of width x height pixels goes on the canvas.

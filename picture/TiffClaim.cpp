@@ -64,13 +64,11 @@ std::optional<TiffPageClaim> ReadTiffPageClaim(ByteSource& file) {
     return page;
 }
 
-bool TiffHoldsItsClaim(ByteSource& file) {
-    const std::optional<TiffPageClaim> page = ReadTiffPageClaim(file);
-    if (!page) return true;
-    const std::uint64_t block = page->tileWidth != 0 && page->tileHeight != 0
-                                    ? std::uint64_t{page->tileWidth} * page->tileHeight
-                                    : page->width;
+bool TiffClaimHolds(const TiffPageClaim& page) {
+    const std::uint64_t block = page.tileWidth != 0 && page.tileHeight != 0
+                                    ? std::uint64_t{page.tileWidth} * page.tileHeight
+                                    : page.width;
     const bool blockFits =
-        page->bitsPerPixel == 0 || block <= kMaxBlockBytes * 8 / page->bitsPerPixel;
-    return blockFits && WithinDecodeBudget(page->width, page->height);
+        page.bitsPerPixel == 0 || block <= kMaxBlockBytes * 8 / page.bitsPerPixel;
+    return blockFits && WithinDecodeBudget(page.width, page.height);
 }

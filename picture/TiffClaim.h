@@ -24,5 +24,5 @@ std::optional<TiffPageClaim> ReadTiffPageClaim(ByteSource& file);
 
 // False for a TIFF page whose row or tile needs more than a block may be
 // (as libtiff caps its own), or that has more pixels than a page needs (see
-// picture/DecodeBudget.h); true for any other file, which the decoders judge.
-bool TiffHoldsItsClaim(ByteSource& file);
+// picture/DecodeBudget.h).
+bool TiffClaimHolds(const TiffPageClaim& page);

@@ -1,11 +1,10 @@
 #pragma once
-#include <optional>
 #include <string>
 
-#include "picture/LoadFailure.h"
+#include "picture/Verdict.h"
 
 // The host's run after a print job: a thumbnail of the first output file.
-// Gives back why the source picture could not be loaded; nothing when the
-// job went its normal way, thumbnail or not.
-std::optional<LoadFailure> RunThumbnailJob(const std::string& outputFolder,
-                                           const std::string& firstOutputFile);
+// Gives back the verdict on the source page: Drawn when the job went its
+// normal way, thumbnail or not; otherwise why the page could not be loaded,
+// and the job has then done nothing else.
+Verdict RunThumbnailJob(const std::string& outputFolder, const std::string& firstOutputFile);

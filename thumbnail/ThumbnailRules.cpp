@@ -48,17 +48,3 @@ std::optional<ThumbnailSize> ParseThumbnailSize(std::string_view text) {
     if (!height || !InRange(*width) || !InRange(*height)) return std::nullopt;
     return ThumbnailSize{*width, *height};
 }
-
-int MulDivRounded(int p, int q, int d) {
-    const std::int64_t product = static_cast<std::int64_t>(p) * q;
-    return static_cast<int>((product + d / 2) / d);
-}
-
-CanvasRect FitPictureOnCanvas(int sw, int sh, int w, int h) {
-    if (static_cast<std::int64_t>(sh) * w < static_cast<std::int64_t>(sw) * h) {
-        const int margin = (h - MulDivRounded(sh, w, sw)) / 2;
-        return CanvasRect{0, margin, w, h - margin};
-    }
-    const int margin = (w - MulDivRounded(sw, h, sh)) / 2;
-    return CanvasRect{margin, 0, w - margin, h};
-}

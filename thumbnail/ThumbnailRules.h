@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "picture/Verdict.h"
 #include "windows/CodePage.h"
 
 // The output folder and the first output file joined by "\", every doubled
@@ -49,33 +50,10 @@ constexpr int kMaxThumbnailSide = 120;
 // The size when the text has that form and both sides lie in 1..120.
 std::optional<ThumbnailSize> ParseThumbnailSize(std::string_view text);
 
-// Where the picture goes on the canvas: scaled by one factor for both axes,
-// as large as the canvas allows, centred. The limiting side is chosen from
-// both shapes, so a picture is neither stretched nor cut off whatever the
-// canvas's shape. On a square canvas this is the longer side of the picture.
-struct CanvasRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
-
-// MulDiv for non-negative values: p * q / d rounded to the nearest integer,
-// halves upward, with a 64-bit product.
-int MulDivRounded(int p, int q, int d);
-
-// Picture of sw x sh pixels (both at least 1) on a canvas of w x h.
-// When the picture is relatively wider (sh * w < sw * h) the width spans the
-// canvas and its height L = MulDiv(sh, w, sw) is centred: top (h - L) / 2,
-// bottom h minus that. Otherwise the height spans it and the width
-// K = MulDiv(sw, h, sh) is centred the same way. The margins are equal, so
-// the extent drawn is one more than L or K when the remainder is odd; an
-// extent of 0 (a 1000 x 1 picture on 60 x 60) draws nothing.
-CanvasRect FitPictureOnCanvas(int sw, int sh, int w, int h);
-
-// The exit code of a thumbnail run whose source picture cannot be loaded:
-// bit 31 set, the low bits the LoadFailure's cause, 1 when that is 0.
-// The cause is the file system's own reason when the file cannot be opened:
+// The exit code of a thumbnail run by the verdict on its source page: 0 when
+// it loaded (thumbnail or not); otherwise bit 31 set and the low bits a
+// system error code. A file that cannot be opened gives the file system's
+// own reason:
 //   0x80000002  no such file
 //   0x80000003  no such folder (also a server or share that is not there)
 //   0x80000005  a folder given as the file (an empty file name among them),
@@ -86,24 +64,34 @@ CanvasRect FitPictureOnCanvas(int sw, int sh, int w, int h);
 //               com1.PNG, AUX.png, NUL.png): nothing is read from it
 //   0x80000006  CON, CON.png or CONIN$ under Wine, whose console refuses
 //               the open as an invalid handle (Windows opens it: 0x8000007B)
-// and when it opened but cannot be decoded:
-//   0x80000001  empty, cut short, damaged, no picture the decoders read, or
-//               a picture whose header claims far more than its data can
-//               hold or more work than a page needs (refused before any
-//               decoder sees it, or by the fast decoders' budget)
-//   0x80000008  the decoder ran out of memory, or the picture is larger
-//               than the platform's decoder may hold
+// and one that opened but cannot be drawn:
+//   0x80000001  damaged (empty, cut short, no picture the decoders read, a
+//               claim far beyond its data or more work than a page needs),
+//               or a document not drawn within its time limit
+//   0x80000008  out of memory, or larger than the platform's decoder may hold
 //   0x80000000 | e  the decoder's failing system call left e
-constexpr std::uint32_t LoadFailureExitCode(std::uint32_t cause) {
-    return 0x80000000u | (cause != 0 ? cause : 1u);
+constexpr std::uint32_t ExitCodeOf(Verdict verdict) {
+    constexpr std::uint32_t kFailed = 0x80000000u;
+    switch (verdict.What()) {
+        case Outcome::Drawn:
+            return 0;
+        case Outcome::OutOfMemory:
+        case Outcome::SystemError:
+            return kFailed | verdict.SystemCode();
+        case Outcome::LeftToPlatform:  // never the last word on a page
+        case Outcome::Damaged:
+        case Outcome::OverTime:
+            break;
+    }
+    return kFailed | 1u;
 }
 
 // The host waits for the thumbnail run after every print job: a run still
 // busy after this long ends with the system's time-out code
 // (ERROR_TIMEOUT, 1460), whatever it was doing, and writes nothing.
 constexpr std::uint32_t kThumbnailRunMilliseconds = 20000;
-constexpr std::uint32_t kTimedOutExitCode = LoadFailureExitCode(1460);
+constexpr std::uint32_t kTimedOutExitCode = 0x80000000u | 1460u;
 
 // The memory the thumbnail run may commit: room for the largest picture the
-// platform's decoder may hold (see ClaimedSize.h) and the program itself.
+// platform's decoder may hold (see picture/Admission.h) and the program itself.
 constexpr std::size_t kThumbnailRunMemory = std::size_t{512} << 20;

@@ -2,8 +2,7 @@
 
 #include "windows/ReplaceFile.h"
 
-bool WriteThumbnail(const std::string& thumbnailFolder, const std::string& targetPath,
+void WriteThumbnail(const std::string& thumbnailFolder, const std::string& targetPath,
                     const std::vector<std::uint8_t>& bytes) {
-    return ReplaceFileWith(thumbnailFolder, targetPath, bytes.data(), bytes.size()) ==
-           ReplaceStep::Done;
+    ReplaceFileWith(thumbnailFolder, targetPath, bytes.data(), bytes.size());
 }

@@ -9,6 +9,6 @@
 #include <string>
 #include <vector>
 
-// True when the thumbnail is in place.
-bool WriteThumbnail(const std::string& thumbnailFolder, const std::string& targetPath,
+// A failure is silent, as every failure after the page has loaded.
+void WriteThumbnail(const std::string& thumbnailFolder, const std::string& targetPath,
                     const std::vector<std::uint8_t>& bytes);

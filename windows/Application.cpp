@@ -41,17 +41,10 @@ void Application::InitializeOle() {
 int Application::Run() {
     if (!InitializeFramework()) return -1;
 
-    int exitCode = 0;
-    if (InitInstance()) {
-        MSG message;
-        while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        exitCode = static_cast<int>(message.wParam);
-    }
-    const int exitInstanceCode = ExitInstance();
-    if (exitCode == 0) exitCode = exitInstanceCode;
+    // Every run does its job inside InitInstance, which answers false: no
+    // message loop follows.
+    InitInstance();
+    const int exitCode = ExitInstance();
 
     if (oleInitialized_) {
         OleUninitialize();

@@ -29,8 +29,8 @@ public:
     int Run();
 
 protected:
-    // The job of the run. Returning true would enter a message loop; a
-    // program that does its work here returns false.
+    // The job of the run, done here; the answer is always false, as no
+    // message loop follows.
     virtual bool InitInstance() = 0;
     // The end steps' exit code.
     virtual int ExitInstance() { return 0; }

@@ -47,3 +47,10 @@ void HoldOffWatchdog() {
     state.heldOff = true;
     ReleaseSRWLockExclusive(&state.lock);
 }
+
+void EndRunNow(DWORD exitCode) {
+    // TerminateProcess returns only for another process; for this one it
+    // does not return, but say so to the compiler.
+    TerminateProcess(GetCurrentProcess(), exitCode);
+    ExitProcess(exitCode);
+}

@@ -13,3 +13,8 @@ bool StartWatchdog(DWORD milliseconds, DWORD exitCode);
 // From now on the watchdog never fires: the run is about to write, which
 // is short, and a file cut off halfway would be worse than a late end.
 void HoldOffWatchdog();
+
+// Ends the process at once with exitCode, as the watchdog does: for a run
+// that gave up on work still going on in another thread (a drawing past its
+// time limit), whose end steps and static destructors would run into it.
+[[noreturn]] void EndRunNow(DWORD exitCode);

@@ -29,9 +29,8 @@ TEST(CommandLine, NoArgumentsKeepsDefaults) {
     const Parsed parsed = Parse({});
     const CommandLineOptions& o = parsed.options;
     EXPECT_FALSE(o.install || o.remove || o.configure);
-    EXPECT_EQ(o.parentWindow, 0u);
-    EXPECT_TRUE(o.pluginName.empty() && o.printerName.empty() && o.jobId.empty() &&
-                o.outputFolder.empty() && o.outputFiles.empty());
+    EXPECT_TRUE(o.pluginName.empty() && o.printerName.empty() && o.outputFolder.empty() &&
+                o.outputFiles.empty());
     EXPECT_TRUE(parsed.localeCalls.empty());
     // argv[0] is never read, even when it looks like an option.
     const char* argv[] = {"/CONFIG"};
@@ -65,7 +64,6 @@ TEST(CommandLine, TextValuesKeepCaseAndLoseQuotes) {
             .options;
     EXPECT_EQ(o.pluginName, "My Plugin");
     EXPECT_EQ(o.printerName, "Korvalis");
-    EXPECT_EQ(o.jobId, "J7");
     EXPECT_EQ(o.outputFolder, "C:\\Out");
     EXPECT_EQ(Parse({"/NAME=First", "/NAME="}).options.pluginName, "");
     EXPECT_EQ(Parse({"/FOLDER=C:\\Jobs\\Out"}).options.outputFolder, "C:\\Jobs\\Out");
@@ -80,27 +78,13 @@ TEST(CommandLine, FilesSplitKeepEmptiesAndAppend) {
     EXPECT_EQ(Parse({"/FILES=\"a|b\""}).options.outputFiles, (Files{"a", "b"}));
 }
 
-TEST(CommandLine, ParentWindowReadsLikeHexScan) {
-    struct Case {
-        const char* argument;
-        std::uint32_t expected;
-    };
-    const Case cases[] = {
-        {"/PARENTHWND=1a2b", 0x1A2B},
-        {"/PARENTHWND=0x1A2B", 0x1A2B},
-        {"/parenthwnd=0X1a2bz", 0x1A2B},
-        {"/PARENTHWND=  ff", 0xFF},
-        {"/PARENTHWND=window", 0},
-        {"/PARENTHWND=", 0},
-        {"/PARENTHWND=0x", 0},
-        {"/PARENTHWND=FFFFFFFF", 0xFFFFFFFF},
-        {"/PARENTHWND=123456789", 0x23456789},
-        {"/PARENTHWND=-1", 0xFFFFFFFF},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Parse({c.argument}).options.parentWindow, c.expected) << c.argument;
-    }
-    EXPECT_EQ(Parse({"/PARENTHWND=1A", "/PARENTHWND=window"}).options.parentWindow, 0x1Au);
+// The window and job the host names are taken and passed over: their
+// values never reach another option.
+TEST(CommandLine, WindowAndJobArePassedOver) {
+    const CommandLineOptions o =
+        Parse({"/PARENTHWND=1A2B", "/JOBID=/CONFIG", "/parenthwnd=/FILES=x.pdf"}).options;
+    EXPECT_FALSE(o.install || o.remove || o.configure);
+    EXPECT_TRUE(o.outputFiles.empty());
 }
 
 TEST(CommandLine, LanguageSetsTheLocaleAtOnce) {

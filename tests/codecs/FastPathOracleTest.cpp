@@ -44,35 +44,40 @@ void RunOracle(const std::vector<OracleCase>& cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder / ("picture" + std::to_string(index++));
         WriteFileBytes(path, Text(c.file));
-        std::variant<AdmittedPicture, LoadFailure> admitted = AdmitPictureFile(path);
+        std::variant<AdmittedPicture, Verdict> admitted = AdmitPictureFile(path, true);
         ASSERT_TRUE(std::holds_alternative<AdmittedPicture>(admitted));
         AdmittedPicture& page = std::get<AdmittedPicture>(admitted);
         ASSERT_NE(page.admission.rows, RowSourceKind::Platform);
+        ByteSource& file = *page.file;
         const bool crashes = c.platform == PlatformVerdict::Crashes;
-        const bool loads = !crashes && !DrawWithPlatform(path, std::nullopt).failure;
+        const bool loads =
+            !crashes && DrawWithPlatform(file, std::nullopt).verdict == Outcome::Drawn;
         bool tookFast = false;
         for (const ThumbnailSize& size : kSizes) {
             SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
             // A BMP never goes to the platform: its own reader draws it, or
             // the page fails.
-            std::optional<PageOutcome> fast;
+            std::optional<DrawnPage> fast;
             if (page.admission.rows == RowSourceKind::BmpRows) {
-                PageOutcome drawn = DrawPage(page, size);
+                std::variant<AdmittedPicture, Verdict> again = AdmitPictureFile(path, true);
+                ASSERT_TRUE(std::holds_alternative<AdmittedPicture>(again));
+                DrawnPage drawn = DrawPage(std::get<AdmittedPicture>(std::move(again)), size);
                 if (drawn.canvas) fast = std::move(drawn);
             } else {
-                fast = DrawWithFastDecoder(page.admission.format, page.file, size);
+                DrawnPage drawn = DrawWithFastDecoder(page.admission.probe, file, size);
+                if (drawn.verdict != Outcome::LeftToPlatform) fast = std::move(drawn);
             }
             tookFast = fast.has_value();
             EXPECT_EQ(tookFast, c.path == Path::Fast);
             if (!fast) continue;
             ASSERT_TRUE(fast->canvas.has_value());
             if (crashes) continue;
-            const PageOutcome platform = DrawWithPlatform(path, size);
+            const DrawnPage platform = DrawWithPlatform(file, size);
             if (c.platform == PlatformVerdict::Fails) {
-                EXPECT_TRUE(platform.failure.has_value());
+                EXPECT_TRUE(platform.verdict != Outcome::Drawn);
                 continue;
             }
-            ASSERT_FALSE(platform.failure.has_value());
+            ASSERT_TRUE(platform.verdict == Outcome::Drawn);
             ASSERT_TRUE(platform.canvas.has_value());
             EXPECT_EQ(FirstDifference(*fast->canvas, *platform.canvas, c.tolerance), "");
         }
@@ -92,11 +97,11 @@ const Size2 kPictureSizes[] = {{61, 47}, {331, 253}};
 
 // The fast-path tests' variants of each format, enlarged and shrunk.
 TEST(FastPathOracle, EveryVariantOfEachFormat) {
-    const std::pair<PictureFormat, const char*> formats[] = {{PictureFormat::Tiff, "TIFF"},
-                                                             {PictureFormat::Png, "PNG"},
-                                                             {PictureFormat::Jpeg, "JPEG"},
-                                                             {PictureFormat::Gif, "GIF"},
-                                                             {PictureFormat::Bmp, "BMP"}};
+    const std::pair<FileKind, const char*> formats[] = {{FileKind::Tiff, "TIFF"},
+                                                        {FileKind::Png, "PNG"},
+                                                        {FileKind::Jpeg, "JPEG"},
+                                                        {FileKind::Gif, "GIF"},
+                                                        {FileKind::Bmp, "BMP"}};
     for (const auto& [format, name] : formats) {
         std::vector<OracleCase> cases;
         for (const Size2 s : kPictureSizes) {

@@ -42,18 +42,30 @@ const Placement kPlacements[] = {
 
 constexpr std::uint8_t kUntouched = 0x5A;
 
-// Drawn by the fast decoder of the format the file's first bytes name, or
-// a BMP by our own reader.
+// Another source, read through.
+class Borrowed final : public ByteSource {
+public:
+    explicit Borrowed(ByteSource& inner) : inner_(inner) {}
+    std::uint64_t Size() const noexcept override { return inner_.Size(); }
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* buffer,
+                       std::size_t count) noexcept override {
+        return inner_.ReadAt(offset, buffer, count);
+    }
+
+private:
+    ByteSource& inner_;
+};
+
+// Drawn by the fast decoder the file's probe names, or a BMP by our own
+// reader.
 Verdict DrawFile(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
-    const PictureFormat format = RecognisePictureFormat(source);
-    if (format != PictureFormat::Bmp) return DrawThroughFastPath(format, source, canvas, place);
-    std::uint8_t head[kBmpHeadersSize];
-    const std::size_t count = source.ReadAt(0, head, sizeof head);
-    const std::optional<BmpRows> rows = ReadBmpRows(head, count, source.Size());
-    if (!rows) return Outcome::LeftToPlatform;
-    return DrawBmp(source, *rows, canvas, place(rows->width, rows->height))
-               ? Outcome::Drawn
-               : Outcome::LeftToPlatform;
+    FileHead file(std::make_unique<Borrowed>(source));
+    const Probe probe = ProbeFile(file);
+    if (probe.kind != FileKind::Bmp) return DrawThroughFastPath(probe, file, canvas, place);
+    if (!probe.bmp) return Outcome::LeftToPlatform;
+    const BmpRows& rows = *probe.bmp;
+    return DrawBmp(file, rows, canvas, place(rows.width, rows.height)) ? Outcome::Drawn
+                                                                       : Outcome::LeftToPlatform;
 }
 
 using DrawFn = Verdict (*)(ByteSource&, Canvas&, const PlacePicture&);
@@ -65,8 +77,7 @@ void Check(const PictureVariant& c, DrawFn draw = DrawFile) {
                      << "area " << p.area.left << "," << p.area.top << "," << p.area.right << ","
                      << p.area.bottom << " on " << p.canvasWidth << "x" << p.canvasHeight);
         Canvas canvas(p.canvasWidth, p.canvasHeight);
-        std::fill(canvas.bgr.begin(), canvas.bgr.end(), kUntouched);
-        if (c.taken) canvas.FillWhite();
+        if (!c.taken) std::fill(canvas.bgr.begin(), canvas.bgr.end(), kUntouched);
         int placedWidth = 0, placedHeight = 0;
         MemoryByteSource source(c.file);
         const Verdict result = draw(source, canvas, [&](int width, int height) {
@@ -94,8 +105,8 @@ const int kH = 47;
 // Every variant of each format: drawn as its colors say, or declined; a
 // PNG alike on one thread and on two.
 TEST(FastPath, EveryVariantOfEachFormat) {
-    for (const PictureFormat format : {PictureFormat::Tiff, PictureFormat::Png, PictureFormat::Jpeg,
-                                       PictureFormat::Gif, PictureFormat::Bmp}) {
+    for (const FileKind format :
+         {FileKind::Tiff, FileKind::Png, FileKind::Jpeg, FileKind::Gif, FileKind::Bmp}) {
         for (const PictureVariant& v : PictureVariants(format, kW, kH)) Check(v);
     }
     const DrawFn oneThread = [](ByteSource& s, Canvas& c, const PlacePicture& p) {
@@ -104,7 +115,7 @@ TEST(FastPath, EveryVariantOfEachFormat) {
     const DrawFn twoThreads = [](ByteSource& s, Canvas& c, const PlacePicture& p) {
         return DrawPng(s, c, p, PngThreads::Two);
     };
-    for (const PictureVariant& v : PictureVariants(PictureFormat::Png, kW, kH)) {
+    for (const PictureVariant& v : PictureVariants(FileKind::Png, kW, kH)) {
         Check(v, oneThread);
         Check(v, twoThreads);
     }
@@ -113,6 +124,47 @@ TEST(FastPath, EveryVariantOfEachFormat) {
 // Only what is read can fail: a page damaged below its last row that shows,
 // or in a tile that does not show, is drawn; one damaged where it is read
 // fails, and none of them crashes.
+// Counts the reads that reach a file at its first bytes.
+class HeadReads final : public ByteSource {
+public:
+    explicit HeadReads(const std::vector<std::uint8_t>& bytes, int& count)
+        : file_(bytes), count_(count) {}
+    std::uint64_t Size() const noexcept override { return file_.Size(); }
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* buffer,
+                       std::size_t count) noexcept override {
+        if (offset < FileHead::kBytes) ++count_;
+        return file_.ReadAt(offset, buffer, count);
+    }
+
+private:
+    MemoryByteSource file_;
+    int& count_;
+};
+
+// The probe reads the head once; the claim checks and every decoder after
+// it read the head from memory, not from the file again.
+TEST(FastPath, TheHeadIsReadOnceForEveryKind) {
+    for (const FileKind kind :
+         {FileKind::Tiff, FileKind::Png, FileKind::Jpeg, FileKind::Gif, FileKind::Bmp}) {
+        for (const PictureVariant& v : PictureVariants(kind, kW, kH)) {
+            SCOPED_TRACE(v.name);
+            int reads = 0;
+            FileHead file(std::make_unique<HeadReads>(v.file, reads));
+            const Probe probe = ProbeFile(file);
+            ASSERT_EQ(probe.kind, kind);
+            Canvas canvas(40, 40);
+            const PlacePicture place = [](int, int) { return CanvasArea{0, 0, 40, 40}; };
+            BufferedByteSource buffered(file);
+            if (kind == FileKind::Bmp) {
+                if (probe.bmp) DrawBmp(file, *probe.bmp, canvas, place(0, 0));
+            } else {
+                DrawThroughFastPath(probe, buffered, canvas, place);
+            }
+            EXPECT_EQ(reads, 1);
+        }
+    }
+}
+
 TEST(FastPath, DamageCountsOnlyWhereItIsRead) {
     const Raster rgb = PatternRaster(64, 64, 3, 8);
     const Color color = RgbOf(rgb);

@@ -510,17 +510,17 @@ Color RgbOf(const Raster& r) {
     };
 }
 
-std::vector<PictureVariant> PictureVariants(PictureFormat format, int width, int height) {
+std::vector<PictureVariant> PictureVariants(FileKind format, int width, int height) {
     switch (format) {
-        case PictureFormat::Tiff:
+        case FileKind::Tiff:
             return Tiff(width, height);
-        case PictureFormat::Png:
+        case FileKind::Png:
             return Png(width, height);
-        case PictureFormat::Jpeg:
+        case FileKind::Jpeg:
             return Jpeg(width, height);
-        case PictureFormat::Gif:
+        case FileKind::Gif:
             return Gif(width, height);
-        case PictureFormat::Bmp:
+        case FileKind::Bmp:
             return Bmp(width, height);
         default:
             return {};

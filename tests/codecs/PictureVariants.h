@@ -33,7 +33,7 @@ struct PictureVariant {
 };
 
 // Every variant of the format, at width x height.
-std::vector<PictureVariant> PictureVariants(PictureFormat format, int width, int height);
+std::vector<PictureVariant> PictureVariants(FileKind format, int width, int height);
 
 Color RgbOf(const Raster& r);
 // The stored samples of grey, grey with alpha, RGB or RGBA pixels of 8 or

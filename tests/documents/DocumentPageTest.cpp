@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "documents/DocumentPage.h"
+#include "picture/Probe.h"
 #include "TestDocuments.h"
 #include "TestPictures.h"
 
@@ -33,8 +34,8 @@ private:
 
 struct DocumentCase {
     const char* file;
-    DocumentFormat format;
-    DocumentResult result;  // compared with MuPDF's drawing when Drawn
+    FileKind format;
+    Verdict result;  // compared with MuPDF's drawing when Drawn
     // A bomb may end at either limit first, depending on the machine's speed
     // and load: forms nested 20000 deep, which MuPDF walks when it loads the
     // page, outside its drawing loops; 2^60 forms, whose drawing fills the
@@ -44,41 +45,46 @@ struct DocumentCase {
 };
 
 const DocumentCase kDocuments[] = {
-    {"text-base14.pdf", DocumentFormat::Pdf,
-     DocumentResult::Drawn},  // Helvetica and Arial not embedded
-    {"text-embedded.pdf", DocumentFormat::Pdf, DocumentResult::Drawn},
-    {"vector.pdf", DocumentFormat::Pdf, DocumentResult::Drawn},
-    {"scan-dct.pdf", DocumentFormat::Pdf, DocumentResult::Drawn},
-    {"scan-ccitt.pdf", DocumentFormat::Pdf, DocumentResult::Drawn},
-    {"two-pages.pdf", DocumentFormat::Pdf, DocumentResult::Drawn},
-    {"owner-password.pdf", DocumentFormat::Pdf, DocumentResult::Drawn},
-    {"damaged-xref.pdf", DocumentFormat::Pdf, DocumentResult::Drawn},
-    {"nested-forms.pdf", DocumentFormat::Pdf, DocumentResult::Drawn, true},
-    {"page.xps", DocumentFormat::Xps, DocumentResult::Drawn},
-    {"page.svg", DocumentFormat::Svg, DocumentResult::Drawn},
-    {"user-password.pdf", DocumentFormat::Pdf, DocumentResult::Failed},
-    {"cut-short.pdf", DocumentFormat::Pdf, DocumentResult::Failed},
-    {"garbage.pdf", DocumentFormat::Pdf, DocumentResult::Failed},
-    {"header-only.pdf", DocumentFormat::Pdf, DocumentResult::Failed},
-    {"zero-pages.pdf", DocumentFormat::Pdf, DocumentResult::Failed},
-    {"form-bomb.pdf", DocumentFormat::Pdf, DocumentResult::TimedOut, true},  // 2^60 forms drawn
-    {"huge-image.pdf", DocumentFormat::Pdf, DocumentResult::Drawn,
-     true},  // decoded at the size it shows
-    {"operators-2m.pdf", DocumentFormat::Pdf, DocumentResult::OutOfMemory, true},
+    {"text-base14.pdf", FileKind::Pdf, Outcome::Drawn},  // Helvetica and Arial not embedded
+    {"text-embedded.pdf", FileKind::Pdf, Outcome::Drawn},
+    {"vector.pdf", FileKind::Pdf, Outcome::Drawn},
+    {"scan-dct.pdf", FileKind::Pdf, Outcome::Drawn},
+    {"scan-ccitt.pdf", FileKind::Pdf, Outcome::Drawn},
+    {"two-pages.pdf", FileKind::Pdf, Outcome::Drawn},
+    {"owner-password.pdf", FileKind::Pdf, Outcome::Drawn},
+    {"damaged-xref.pdf", FileKind::Pdf, Outcome::Drawn},
+    {"nested-forms.pdf", FileKind::Pdf, Outcome::Drawn, true},
+    {"page.xps", FileKind::Xps, Outcome::Drawn},
+    {"page.svg", FileKind::Svg, Outcome::Drawn},
+    {"user-password.pdf", FileKind::Pdf, Outcome::Damaged},
+    {"cut-short.pdf", FileKind::Pdf, Outcome::Damaged},
+    {"garbage.pdf", FileKind::Pdf, Outcome::Damaged},
+    {"header-only.pdf", FileKind::Pdf, Outcome::Damaged},
+    {"zero-pages.pdf", FileKind::Pdf, Outcome::Damaged},
+    {"form-bomb.pdf", FileKind::Pdf, Outcome::OverTime, true},  // 2^60 forms drawn
+    {"huge-image.pdf", FileKind::Pdf, Outcome::Drawn, true},    // decoded at the size it shows
+    {"operators-2m.pdf", FileKind::Pdf, Outcome::OutOfMemory, true},
 };
 
-const char* ResultName(DocumentResult result) {
-    switch (result) {
-        case DocumentResult::Drawn:
+const char* ResultName(Verdict result) {
+    switch (result.What()) {
+        case Outcome::Drawn:
             return "drawn";
-        case DocumentResult::Failed:
+        case Outcome::Damaged:
             return "failed";
-        case DocumentResult::OutOfMemory:
+        case Outcome::OutOfMemory:
             return "out of memory";
-        case DocumentResult::TimedOut:
+        case Outcome::OverTime:
             return "timed out";
+        default:
+            return "?";
     }
-    return "?";
+}
+
+// What the probe makes of a file.
+FileKind KindOf(const std::vector<std::uint8_t>& bytes) {
+    FileHead file(std::make_unique<MemoryByteSource>(bytes));
+    return ProbeFile(file).kind;
 }
 
 TEST(DocumentPage, EachDocumentIsRecognisedAndDrawnAsMuPdfDrawsIt) {
@@ -86,18 +92,16 @@ TEST(DocumentPage, EachDocumentIsRecognisedAndDrawnAsMuPdfDrawsIt) {
         SCOPED_TRACE(c.file);
         std::vector<std::uint8_t> bytes = ReadTestDocument(c.file);
         ASSERT_FALSE(bytes.empty());
-        MemoryByteSource look(bytes);
-        EXPECT_EQ(RecogniseDocument(look), c.format);
+        EXPECT_EQ(KindOf(bytes), c.format);
 
         Canvas canvas(120, 120);
-        const DocumentResult result =
+        const Verdict result =
             DrawDocumentPage(c.format, std::make_unique<OwnedBytes>(std::move(bytes)), canvas);
-        if (c.bomb &&
-            (result == DocumentResult::TimedOut || result == DocumentResult::OutOfMemory)) {
+        if (c.bomb && (result == Outcome::OverTime || result == Outcome::OutOfMemory)) {
             continue;
         }
         EXPECT_STREQ(ResultName(result), ResultName(c.result));
-        if (c.result == DocumentResult::Drawn) {
+        if (c.result == Outcome::Drawn) {
             Canvas expected(120, 120);
             ASSERT_TRUE(PlaceMuPdfDrawing(std::string(c.file) + ".ppm", expected));
             EXPECT_EQ(FirstDifference(canvas, expected), "");
@@ -115,23 +119,23 @@ TEST(DocumentPage, MemoryOverTheLimitEndsTheDrawing) {
     limits.memoryBytes = 1024 * 1024;
     EXPECT_STREQ(
         ResultName(DrawDocumentPage(
-            DocumentFormat::Pdf,
-            std::make_unique<OwnedBytes>(ReadTestDocument("operators-100k.pdf")), canvas, limits)),
-        ResultName(DocumentResult::OutOfMemory));
+            FileKind::Pdf, std::make_unique<OwnedBytes>(ReadTestDocument("operators-100k.pdf")),
+            canvas, limits)),
+        ResultName(Outcome::OutOfMemory));
     EXPECT_EQ(FirstDifference(canvas, Canvas(120, 120)), "");
     // A plain page fits in the same limit.
-    EXPECT_EQ(DrawDocumentPage(DocumentFormat::Pdf,
+    EXPECT_EQ(DrawDocumentPage(FileKind::Pdf,
                                std::make_unique<OwnedBytes>(ReadTestDocument("vector.pdf")), canvas,
                                limits),
-              DocumentResult::Drawn);
+              Outcome::Drawn);
 }
 
 TEST(DocumentPage, OtherCanvasShapesCentreThePageByTheFitRule) {
     // A 3:4 page on 60 x 30 spans the height: 23 pixels wide (22.5 rounded up), margins 18/19.
     std::vector<std::uint8_t> bytes = ReadTestDocument("vector.pdf");
     Canvas canvas(60, 30);
-    ASSERT_EQ(DrawDocumentPage(DocumentFormat::Pdf, std::make_unique<OwnedBytes>(bytes), canvas),
-              DocumentResult::Drawn);
+    ASSERT_EQ(DrawDocumentPage(FileKind::Pdf, std::make_unique<OwnedBytes>(bytes), canvas),
+              Outcome::Drawn);
     auto white = [&canvas](int x, int y) {
         const std::uint8_t* p = canvas.Row(y) + 3 * x;
         return p[0] == 255 && p[1] == 255 && p[2] == 255;
@@ -144,48 +148,6 @@ TEST(DocumentPage, OtherCanvasShapesCentreThePageByTheFitRule) {
         }
     }
     EXPECT_FALSE(white(30, 10)) << "the blue area shows";
-}
-
-struct SniffCase {
-    const char* name;
-    std::string head;
-    std::string tail;
-    DocumentFormat format;
-};
-
-TEST(DocumentFormat, RecognisedByContentOnly) {
-    const std::string junk(500, 'x');
-    const SniffCase cases[] = {
-        {"PDF header first", "%PDF-1.7\n...", "", DocumentFormat::Pdf},
-        {"PDF header after 500 bytes", junk + "%PDF-1.4", "", DocumentFormat::Pdf},
-        {"PDF header after 1024 bytes", std::string(1024, 'x') + "%PDF-1.4", "",
-         DocumentFormat::None},
-        {"PNG with a PDF header inside", "\x89PNG\r\n\x1a\n%PDF-1.4", "", DocumentFormat::None},
-        {"JPEG with a PDF header inside", "\xFF\xD8\xFF\xE0%PDF-1.4", "", DocumentFormat::None},
-        {"XPS: sequence named first", std::string("PK\3\4....FixedDocumentSequence.fdseq"), "",
-         DocumentFormat::Xps},
-        {"XPS: sequence named in the directory", std::string("PK\3\4...."), "PK\1\2 Doc.FDSEQ",
-         DocumentFormat::Xps},
-        {"another ZIP package", std::string("PK\3\4....word/document.xml"), "PK\1\2",
-         DocumentFormat::None},
-        {"SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", "", DocumentFormat::Svg},
-        {"SVG after BOM, declaration, comment, doctype",
-         "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- a > b -->\n<!DOCTYPE svg [ <!ENTITY x \">\"> "
-         "]>\n<svg>",
-         "", DocumentFormat::Svg},
-        {"SVG with a namespace prefix", "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\">", "",
-         DocumentFormat::Svg},
-        {"another element first", "<html><svg>", "", DocumentFormat::None},
-        {"an element named svg-like", "<svgfont>", "", DocumentFormat::None},
-        {"an unended comment", "<!-- <svg>", "", DocumentFormat::None},
-        {"text", "just text", "", DocumentFormat::None},
-    };
-    for (const SniffCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string file = c.head + std::string(c.tail.empty() ? 0 : 100000, ' ') + c.tail;
-        MemoryByteSource source(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
-        EXPECT_EQ(RecogniseDocument(source), c.format);
-    }
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&fileSize, data, sizeof fileSize);
     data += sizeof fileSize;
     size -= sizeof fileSize;
-    const BmpClaim claim = WeighBmpClaim(data, size, fileSize);
     const std::optional<BmpRows> rows = ReadBmpRows(data, size, fileSize);
     if (rows) {
         // The pixels begin in the file; the table has no more colors than
@@ -25,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             rows->colorCount > 256) {
             __builtin_trap();
         }
+        BmpRowsFit(*rows, fileSize);
         // Whatever the rows hold, drawing them ends: the input is the file.
         MemoryByteSource file(data, size);
         Canvas canvas(16, 16);

@@ -36,23 +36,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Exact copies, so that a read past either end shows.
     const std::size_t split = size == 0 ? 0 : data[0] % (size + 1);
     std::vector<std::uint8_t> head(data, data + split), tail(data + split, data + size);
-    thumbrix_recognise_document(head.empty() ? nullptr : head.data(), head.size(),
-                                tail.empty() ? nullptr : tail.data(), tail.size());
+    KindOfFile(head.empty() ? nullptr : head.data(), head.size(),
+               tail.empty() ? nullptr : tail.data(), tail.size());
 #else
-    MemoryByteSource look(data, size);
-    DocumentFormat format = RecogniseDocument(look);
-    if (format == DocumentFormat::None) {
+    FileKind kind = KindOfFile(data, size, data, size);
+    if (!IsDocument(kind)) {
         if (size == 0) return 0;
-        const DocumentFormat kinds[] = {DocumentFormat::Pdf, DocumentFormat::Xps,
-                                        DocumentFormat::Svg};
-        format = kinds[data[0] % 3];
+        const FileKind kinds[] = {FileKind::Pdf, FileKind::Xps, FileKind::Svg};
+        kind = kinds[data[0] % 3];
     }
     DocumentLimits limits;
     limits.memoryBytes = 16u * 1024 * 1024;
     limits.timeMilliseconds = 500;
     limits.graceMilliseconds = 500;
     Canvas canvas(37, 23);
-    DrawDocumentPage(format, std::make_unique<OwnedBytes>(data, size), canvas, limits);
+    DrawDocumentPage(kind, std::make_unique<OwnedBytes>(data, size), canvas, limits);
 #endif
     return 0;
 }

@@ -231,62 +231,67 @@ TEST(BmpFile, BitFieldsWidenToEightBits) {
     }
 }
 
+// Whether the probe takes a BMP's claim: rows our reader reads, which the
+// file can hold.
+bool ClaimHolds(const std::string& bytes, std::uint64_t fileSize) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const std::optional<BmpRows> rows = ReadBmpRows(data, bytes.size(), fileSize);
+    return rows && BmpRowsFit(*rows, fileSize);
+}
+
 TEST(BmpClaim, RowsTheFileCannotHoldByFarAreRefused) {
-    using C = BmpClaim;
     struct Case {
         const char* name;
         Header header;
         std::uint64_t fileSize;
-        BmpClaim claim;
+        bool holds;
     };
     const Case cases[] = {
-        {"every row there", {}, 54 + 3 * 32, C::Holds},
-        {"a row missing", {}, 54 + 2 * 32, C::Holds},
-        {"half the rows there", {40, 10, 100}, 54 + 50 * 32, C::Holds},
-        {"fewer than half", {40, 10, 100}, 54 + 50 * 32 - 1, C::FarTooLarge},
-        {"top-down, half missing", {40, 10, -100}, 54 + 50 * 32 - 1, C::FarTooLarge},
-        {"headers only, 2^30 rows of 1 bit", {40, 32, 1 << 30, 1, 1, 0, 0, 62}, 62, C::FarTooLarge},
-        {"V4, 2^30 rows of 1 bit, 45 KB", {108, 151, 1 << 30, 1, 1}, 45000, C::FarTooLarge},
-        {"headers only, 30000 rows of 24 bits", {40, 100, 30000}, 54, C::FarTooLarge},
-        {"width 0xFFFFFF", {40, 0xFFFFFF, 1}, 100000, C::FarTooLarge},
-        {"width 0x7EFF07BD", {40, 0x7EFF07BD, 3, 1, 8}, 100000, C::FarTooLarge},
-        {"widest and tallest", {40, INT32_MAX, INT32_MIN, 1, 64}, UINT64_MAX, C::FarTooLarge},
-        {"no width", {40, 0}, 1000, C::FarTooLarge},
-        {"negative width", {40, -10}, 1000, C::FarTooLarge},
-        {"no height", {40, 10, 0}, 1000, C::FarTooLarge},
-        {"bit fields, 16-bit", {40, 1000, 1000, 1, 16, 3}, 1000, C::FarTooLarge},
-        {"bit fields with alpha", {56, 10, 3, 1, 32, 6}, 14 + 56 + 120, C::Holds},
-        {"JPEG inside, enough", {40, 2000, 2000, 1, 0, 4}, 54 + 4000, C::Holds},
-        {"JPEG inside, far too little", {40, 20000, 20000, 1, 0, 4}, 54 + 4000, C::FarTooLarge},
+        {"every row there", {}, 54 + 3 * 32, true},
+        {"a row missing", {}, 54 + 2 * 32, true},
+        {"half the rows there", {40, 10, 100}, 54 + 50 * 32, true},
+        {"fewer than half", {40, 10, 100}, 54 + 50 * 32 - 1, false},
+        {"top-down, half missing", {40, 10, -100}, 54 + 50 * 32 - 1, false},
+        {"headers only, 2^30 rows of 1 bit", {40, 32, 1 << 30, 1, 1, 0, 0, 62}, 62, false},
+        {"V4, 2^30 rows of 1 bit, 45 KB", {108, 151, 1 << 30, 1, 1}, 45000, false},
+        {"headers only, 30000 rows of 24 bits", {40, 100, 30000}, 54, false},
+        {"width 0xFFFFFF", {40, 0xFFFFFF, 1}, 100000, false},
+        {"width 0x7EFF07BD", {40, 0x7EFF07BD, 3, 1, 8}, 100000, false},
+        {"widest and tallest", {40, INT32_MAX, INT32_MIN, 1, 64}, UINT64_MAX, false},
+        {"no width", {40, 0}, 1000, false},
+        {"negative width", {40, -10}, 1000, false},
+        {"no height", {40, 10, 0}, 1000, false},
+        {"bit fields, 16-bit", {40, 1000, 1000, 1, 16, 3}, 1000, false},
+        {"bit fields with alpha", {56, 10, 3, 1, 32, 6}, 14 + 56 + 120, true},
+        // Rows our reader does not read are no picture, however much the file holds.
+        {"JPEG inside, enough", {40, 2000, 2000, 1, 0, 4}, 54 + 4000, false},
+        {"JPEG inside, far too little", {40, 20000, 20000, 1, 0, 4}, 54 + 4000, false},
         // A run of two bytes fills at most 255 pixels.
-        {"RLE8, one byte per 255 pixels", {40, 255, 1000, 1, 8, 1}, 54 + 1000, C::Holds},
-        {"RLE8, fewer", {40, 255, 1000, 1, 8, 1}, 54 + 999, C::FarTooLarge},
-        {"RLE4, 30000 x 30000 in 1 KB", {40, 30000, 30000, 1, 4, 2}, 1024, C::FarTooLarge},
-        {"RLE8, top-down", {40, 10, -10, 1, 8, 1}, 100000, C::FarTooLarge},
-        {"RLE8, top-down 2^20 rows", {40, 1, -(1 << 20), 1, 8, 1}, 100000, C::FarTooLarge},
-        {"PNG inside", {40, 10000, 10000, 1, 0, 5}, 100, C::NotWeighed},
-        {"no depth", {40, 10000, 10000, 1, 0}, 100, C::NotWeighed},
-        {"unknown header size", {16 + 2}, 100, C::NotWeighed},
+        {"RLE8, one byte per 255 pixels", {40, 255, 1000, 1, 8, 1}, 54 + 1000, true},
+        {"RLE8, fewer", {40, 255, 1000, 1, 8, 1}, 54 + 999, false},
+        {"RLE4, 30000 x 30000 in 1 KB", {40, 30000, 30000, 1, 4, 2}, 1024, false},
+        {"RLE8, top-down", {40, 10, -10, 1, 8, 1}, 100000, false},
+        {"RLE8, top-down 2^20 rows", {40, 1, -(1 << 20), 1, 8, 1}, 100000, false},
+        {"PNG inside", {40, 10000, 10000, 1, 0, 5}, 100, false},
+        {"no depth", {40, 10000, 10000, 1, 0}, 100, false},
+        {"unknown header size", {16 + 2}, 100, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string bytes = Headers(c.header);
-        EXPECT_EQ(WeighBmpClaim(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                                c.fileSize),
-                  c.claim);
+        EXPECT_EQ(ClaimHolds(bytes, c.fileSize), c.holds);
     }
 }
 
 TEST(BmpClaim, CoreHeaderSizesAre16Bits) {
     std::string bytes = CoreHeaders(14 + 12, 0xFFFF, 0xFFFF, 24);
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    EXPECT_EQ(WeighBmpClaim(data, bytes.size(), bytes.size()), BmpClaim::FarTooLarge);
+    EXPECT_FALSE(ClaimHolds(bytes, bytes.size()));
     Put(bytes, 18, 10, 2);
     Put(bytes, 20, 3, 2);
-    EXPECT_EQ(WeighBmpClaim(data, bytes.size(), bytes.size() + 96), BmpClaim::Holds);
-    EXPECT_EQ(WeighBmpClaim(data, 17, 1000), BmpClaim::NotWeighed);
+    EXPECT_TRUE(ClaimHolds(bytes, bytes.size() + 96));
+    EXPECT_FALSE(ClaimHolds(bytes.substr(0, 17), 1000));
     bytes[0] = 'P';
-    EXPECT_EQ(WeighBmpClaim(data, bytes.size(), 1000), BmpClaim::NotWeighed);
+    EXPECT_FALSE(ClaimHolds(bytes, 1000));
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "picture/Admission.h"
-#include "picture/ClaimedSize.h"
 #include "picture/JpegClaim.h"
 #include "picture/NearestSampling.h"
 #include "picture/PngClaim.h"
@@ -97,7 +97,16 @@ struct FileOf : StoredBytes, MemoryByteSource {
 
 std::optional<JpegFrameSize> FrameSizeOf(const std::string& bytes) {
     FileOf file(bytes);
-    return ReadJpegFrameSize(file);
+    return WeighJpegClaim(file).frame;
+}
+
+// The probe's record of a file, and its admission, as the run makes them.
+Probe ProbeOf(const std::string& bytes) {
+    FileHead file(std::make_unique<FileOf>(bytes));
+    return ProbeFile(file);
+}
+std::variant<Admission, Verdict> AdmissionOf(const std::string& bytes) {
+    return Admit(ProbeOf(bytes), true);
 }
 
 // SOI, an APP0 segment, padding, a restart marker, then a baseline frame
@@ -146,7 +155,7 @@ std::uint64_t ScanBytesOf(const std::string& bytes, std::uint64_t enough) {
 
 bool HoldsItsClaim(const std::string& bytes) {
     FileOf file(bytes);
-    return JpegHoldsItsClaim(file);
+    return WeighJpegClaim(file).holds;
 }
 
 std::string Segment(char marker, const std::string& body) {
@@ -248,53 +257,50 @@ TEST(Admission, DecidesFormatRowSourceAndRefusalOnce) {
         const char* name;
         std::string file;
         bool refused;
-        PictureFormat format;
+        FileKind format;
         RowSourceKind rows;
     };
     const std::string tinyScan(40, 'x');
     const Case cases[] = {
-        {"TIFF", std::string("II*\0\x08\0\0\0", 8), false, PictureFormat::Tiff,
+        {"TIFF", std::string("II*\0\x08\0\0\0", 8), false, FileKind::Tiff,
          RowSourceKind::FastDecoder},
-        {"big-endian TIFF", std::string("MM\0*\0\0\0\x08", 8), false, PictureFormat::Tiff,
+        {"big-endian TIFF", std::string("MM\0*\0\0\0\x08", 8), false, FileKind::Tiff,
          RowSourceKind::FastDecoder},
-        {"PNG", "\x89PNG\r\n\x1A\n", false, PictureFormat::Png, RowSourceKind::FastDecoder},
-        {"JPEG", JpegFile(64, 64, 0, {tinyScan}), false, PictureFormat::Jpeg,
+        {"PNG", "\x89PNG\r\n\x1A\n", false, FileKind::Png, RowSourceKind::FastDecoder},
+        {"JPEG", JpegFile(64, 64, 0, {tinyScan}), false, FileKind::Jpeg,
          RowSourceKind::FastDecoder},
-        {"GIF", "GIF87a", false, PictureFormat::Gif, RowSourceKind::FastDecoder},
-        {"plain BMP", Bmp24(10, 3, 3 * 32), false, PictureFormat::Bmp, RowSourceKind::BmpRows},
+        {"GIF", "GIF87a", false, FileKind::Gif, RowSourceKind::FastDecoder},
+        {"plain BMP", Bmp24(10, 3, 3 * 32), false, FileKind::Bmp, RowSourceKind::BmpRows},
         // Only the rows that show must be there.
-        {"BMP a row short", Bmp24(10, 3, 2 * 32), false, PictureFormat::Bmp,
-         RowSourceKind::BmpRows},
+        {"BMP a row short", Bmp24(10, 3, 2 * 32), false, FileKind::Bmp, RowSourceKind::BmpRows},
         // No BMP starts the platform's decoder: one our reader does not know
         // is no picture.
-        {"run-length BMP of 24 bits", Bmp24(10, 3, 8, 1), true, PictureFormat::Other,
+        {"run-length BMP of 24 bits", Bmp24(10, 3, 8, 1), true, FileKind::Unknown,
          RowSourceKind::Platform},
-        {"BMP far too short", Bmp24(10000, 10000, 1000), true, PictureFormat::Other,
+        {"BMP far too short", Bmp24(10000, 10000, 1000), true, FileKind::Unknown,
          RowSourceKind::Platform},
-        {"BMP of no width", Bmp24(0, 3, 96), true, PictureFormat::Other, RowSourceKind::Platform},
-        {"JPEG far too short", JpegFile(20000, 20000, 0, {tinyScan}), true, PictureFormat::Other,
+        {"BMP of no width", Bmp24(0, 3, 96), true, FileKind::Unknown, RowSourceKind::Platform},
+        {"JPEG far too short", JpegFile(20000, 20000, 0, {tinyScan}), true, FileKind::Unknown,
          RowSourceKind::Platform},
         // An SOI without a marker behind it is no JPEG to the decoders, but
         // its claim is weighed all the same.
-        {"JPEG start only", "\xFF\xD8", false, PictureFormat::Other, RowSourceKind::Platform},
-        {"empty", "", false, PictureFormat::Other, RowSourceKind::Platform},
-        {"text", "Dear printer,", false, PictureFormat::Other, RowSourceKind::Platform},
+        {"JPEG start only", "\xFF\xD8", false, FileKind::Unknown, RowSourceKind::Platform},
+        {"empty", "", false, FileKind::Unknown, RowSourceKind::Platform},
+        {"text", "Dear printer,", false, FileKind::Unknown, RowSourceKind::Platform},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FileOf file(c.file);
-        const std::variant<Admission, LoadFailure> verdict = AdmitPicture(file);
+        const std::variant<Admission, Verdict> verdict = AdmissionOf(c.file);
         if (c.refused) {
-            ASSERT_TRUE(std::holds_alternative<LoadFailure>(verdict));
-            EXPECT_EQ(std::get<LoadFailure>(verdict).cause, 0u);
+            ASSERT_TRUE(std::holds_alternative<Verdict>(verdict));
+            EXPECT_TRUE(std::get<Verdict>(verdict) == Outcome::Damaged);
             continue;
         }
         ASSERT_TRUE(std::holds_alternative<Admission>(verdict));
         const Admission& admission = std::get<Admission>(verdict);
-        EXPECT_EQ(admission.format, c.format);
+        EXPECT_EQ(admission.probe.kind, c.format);
         EXPECT_EQ(admission.rows, c.rows);
-        EXPECT_EQ(admission.bmp.has_value(), c.rows == RowSourceKind::BmpRows);
-        EXPECT_EQ(RecognisePictureFormat(file), c.format);
+        EXPECT_EQ(admission.probe.bmp.has_value(), c.rows == RowSourceKind::BmpRows);
     }
 }
 
@@ -336,14 +342,15 @@ std::string Be32(std::uint32_t v) {
             static_cast<char>(v)};
 }
 
-TEST(ClaimedSize, ReadFromEachHeader) {
+TEST(Probe, SizeReadFromEachHeader) {
     const std::string png = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + Be32(70000) +
                             Be32(3) + std::string(5, '\0');
     const std::string gif = "GIF89a" + Le16(640) + Le16(480) + std::string(20, '\0');
-    const std::string bmp = "BM" + std::string(12, '\0') + Le32(40) + Le32(300) +
-                            Le32(static_cast<std::uint32_t>(-200)) + std::string(30, '\0');
-    const std::string core =
-        "BM" + std::string(12, '\0') + Le32(12) + Le16(9) + Le16(7) + std::string(10, '\0');
+    const std::string bmp = "BM" + std::string(8, '\0') + Le32(54) + Le32(40) + Le32(300) +
+                            Le32(static_cast<std::uint32_t>(-200)) + Le16(1) + Le16(24) +
+                            std::string(40, '\0');
+    const std::string core = "BM" + std::string(8, '\0') + Le32(26) + Le32(12) + Le16(9) + Le16(7) +
+                             Le16(1) + Le16(24) + std::string(10, '\0');
     // A first page behind another entry: ImageWidth as SHORT, ImageLength as LONG.
     const std::string tiff = std::string("II*\0\x08\0\0\0", 8) + Le16(3) + Le16(254) + Le16(4) +
                              Le32(1) + Le32(0) + Le16(256) + Le16(3) + Le32(1) + Le32(5000) +
@@ -365,29 +372,27 @@ TEST(ClaimedSize, ReadFromEachHeader) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FileOf file(c.bytes);
-        const std::optional<ClaimedSize> size = ReadClaimedSize(file);
+        const std::optional<PixelSize> size = ProbeOf(c.bytes).size;
         ASSERT_TRUE(size.has_value());
         EXPECT_EQ(size->width, c.width);
         EXPECT_EQ(size->height, c.height);
     }
     for (const std::string& other :
          {std::string("%PDF-1.4"), png.substr(0, 20), tiff.substr(0, 20), std::string()}) {
-        FileOf file(other);
-        EXPECT_FALSE(ReadClaimedSize(file).has_value()) << other.size();
+        EXPECT_FALSE(ProbeOf(other).size.has_value()) << other.size();
     }
 }
 
-TEST(ClaimedSize, ThePlatformHoldsAtMost2To26Pixels) {
+TEST(Admission, ThePlatformHoldsAtMost2To26Pixels) {
     const auto canHold = [](unsigned width, unsigned height) {
-        FileOf file("GIF89a" + Le16(width) + Le16(height) + std::string(20, '\0'));
-        return PlatformCanHold(file);
+        return std::get<Admission>(
+                   AdmissionOf("GIF89a" + Le16(width) + Le16(height) + std::string(20, '\0')))
+            .platformMayHold;
     };
     EXPECT_TRUE(canHold(8192, 8192));
     EXPECT_FALSE(canHold(8192, 8193));
     EXPECT_FALSE(canHold(65535, 65535));  // the screen alone
-    FileOf unknown("%PDF-1.4");
-    EXPECT_TRUE(PlatformCanHold(unknown));
+    EXPECT_TRUE(std::get<Admission>(AdmissionOf("%PDF-1.4")).platformMayHold);
 }
 
 // A TIFF page of 8 bits a sample, in tiles of tile x tile pixels (0: in
@@ -437,23 +442,71 @@ TEST(Admission, WeighsEveryClaimBeforeAnyDecoder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FileOf file(c.file);
-        const std::variant<Admission, LoadFailure> verdict = AdmitPicture(file);
+        const std::variant<Admission, Verdict> verdict = AdmissionOf(c.file);
         EXPECT_EQ(std::holds_alternative<Admission>(verdict), c.holds);
         if (!c.holds) {
-            EXPECT_EQ(std::get<LoadFailure>(verdict).cause, 0u);
+            EXPECT_TRUE(std::get<Verdict>(verdict) == Outcome::Damaged);
         }
     }
 
-    FileOf screen("GIF89a" + Le16(65535) + Le16(65535) + std::string(20, '\0'));
-    const std::variant<Admission, LoadFailure> gif = AdmitPicture(screen);
+    const std::variant<Admission, Verdict> gif =
+        AdmissionOf("GIF89a" + Le16(65535) + Le16(65535) + std::string(20, '\0'));
     ASSERT_TRUE(std::holds_alternative<Admission>(gif));
     const Admission& admission = std::get<Admission>(gif);
     EXPECT_EQ(admission.rows, RowSourceKind::FastDecoder);
-    ASSERT_TRUE(admission.platformRefusal.has_value());
-    EXPECT_EQ(admission.platformRefusal->cause, kOutOfMemoryCause);
-    FileOf small("GIF89a" + Le16(64) + Le16(64) + std::string(20, '\0'));
-    EXPECT_FALSE(std::get<Admission>(AdmitPicture(small)).platformRefusal.has_value());
+    EXPECT_FALSE(admission.platformMayHold);
+    EXPECT_TRUE(
+        std::get<Admission>(AdmissionOf("GIF89a" + Le16(64) + Le16(64) + std::string(20, '\0')))
+            .platformMayHold);
+    // Only the platform would draw an icon of 2^26 + 1 pixels, and it may not hold it.
+    Probe icon;
+    icon.kind = FileKind::Icon;
+    icon.size = PixelSize{8193, 8192};
+    EXPECT_TRUE(std::get<Verdict>(Admit(icon, true)) == Outcome::OutOfMemory);
+}
+
+struct SniffCase {
+    const char* name;
+    std::string head;
+    std::string tail;
+    FileKind format;
+};
+
+// Documents by their content alone; a picture is never one, whatever it
+// holds further on.
+TEST(FileKind, DocumentsRecognisedByContentOnly) {
+    const std::string junk(500, 'x');
+    const SniffCase cases[] = {
+        {"PDF header first", "%PDF-1.7\n...", "", FileKind::Pdf},
+        {"PDF header after 500 bytes", junk + "%PDF-1.4", "", FileKind::Pdf},
+        {"PDF header after 1024 bytes", std::string(1024, 'x') + "%PDF-1.4", "", FileKind::Unknown},
+        {"PNG with a PDF header inside", "\x89PNG\r\n\x1a\n%PDF-1.4", "", FileKind::Png},
+        {"JPEG with a PDF header inside", "\xFF\xD8\xFF\xE0%PDF-1.4", "", FileKind::Jpeg},
+        {"XPS: sequence named first", std::string("PK\3\4....FixedDocumentSequence.fdseq"), "",
+         FileKind::Xps},
+        {"XPS: sequence named in the directory", std::string("PK\3\4...."), "PK\1\2 Doc.FDSEQ",
+         FileKind::Xps},
+        {"another ZIP package", std::string("PK\3\4....word/document.xml"), "PK\1\2",
+         FileKind::Unknown},
+        {"SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", "", FileKind::Svg},
+        {"SVG after BOM, declaration, comment, doctype",
+         "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- a > b -->\n<!DOCTYPE svg [ <!ENTITY x \">\"> "
+         "]>\n<svg>",
+         "", FileKind::Svg},
+        {"SVG with a namespace prefix", "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\">", "",
+         FileKind::Svg},
+        {"another element first", "<html><svg>", "", FileKind::Unknown},
+        {"an element named svg-like", "<svgfont>", "", FileKind::Unknown},
+        {"an unended comment", "<!-- <svg>", "", FileKind::Unknown},
+        {"text", "just text", "", FileKind::Unknown},
+        {"EMF with a PDF header inside",
+         std::string("\1\0\0\0", 4) + std::string(36, 'x') + " EMF%PDF-1.4", "", FileKind::Emf},
+    };
+    for (const SniffCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = c.head + std::string(c.tail.empty() ? 0 : 100000, ' ') + c.tail;
+        EXPECT_EQ(ProbeOf(file).kind, c.format);
+    }
 }
 
 }  // namespace

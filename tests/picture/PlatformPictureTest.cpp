@@ -25,32 +25,39 @@ Picture PictureOf(const Canvas& canvas) {
 
 // The page at path as the job loads it when no fast decoder draws it: its
 // BMP rows, or the platform's decode; drawn onto area of a white canvas of
-// width x height. The load failure instead, where there is one.
-std::variant<Picture, LoadFailure> Draw(const std::string& path, int width, int height,
-                                        const CanvasArea& area) {
-    std::variant<AdmittedPicture, LoadFailure> admitted = AdmitPictureFile(path);
-    if (const LoadFailure* refused = std::get_if<LoadFailure>(&admitted)) return *refused;
+// width x height. The verdict instead, where the page does not load.
+std::variant<Picture, Verdict> Draw(const std::string& path, int width, int height,
+                                    const CanvasArea& area) {
+    std::variant<AdmittedPicture, Verdict> admitted = AdmitPictureFile(path, true);
+    if (const Verdict* refused = std::get_if<Verdict>(&admitted)) return *refused;
     AdmittedPicture& page = std::get<AdmittedPicture>(admitted);
     Canvas canvas(width, height);
     if (page.admission.rows == RowSourceKind::BmpRows) {
-        std::optional<BmpRowReader> rows = BmpRowReader::Open(page.file, *page.admission.bmp);
+        std::optional<BmpRowReader> rows =
+            BmpRowReader::Open(*page.file, *page.admission.probe.bmp);
         EXPECT_TRUE(rows.has_value());
         if (rows) {
             EXPECT_TRUE(DrawRows(*rows, canvas, area));
         }
         return PictureOf(canvas);
     }
-    page.file.Close();
     const GdiPlusSession session;
     EXPECT_TRUE(session.Started());
     PlatformPicture picture;
-    if (const std::optional<LoadFailure> failure = picture.Load(path)) return *failure;
+    if (const Verdict loaded = picture.Load(*page.file); loaded != Outcome::Drawn) return loaded;
     EXPECT_TRUE(DrawRows(picture, canvas, area));
     return PictureOf(canvas);
 }
 
+// The file held open, as the run holds it; nothing where it cannot be opened.
+std::unique_ptr<PictureFile> OpenFile(const std::string& path) {
+    std::variant<std::unique_ptr<PictureFile>, Verdict> opened = PictureFile::Open(path);
+    if (std::holds_alternative<Verdict>(opened)) return nullptr;
+    return std::move(std::get<0>(opened));
+}
+
 Picture DrawOnCanvas(const std::string& path, int width, int height, const CanvasArea& area) {
-    std::variant<Picture, LoadFailure> drawn = Draw(path, width, height, area);
+    std::variant<Picture, Verdict> drawn = Draw(path, width, height, area);
     EXPECT_TRUE(std::holds_alternative<Picture>(drawn)) << path;
     return std::holds_alternative<Picture>(drawn) ? std::get<Picture>(drawn) : Picture();
 }
@@ -110,8 +117,10 @@ TEST(PlatformPicture, ReadsEachDecodedFormatInItsLayout) {
     ASSERT_TRUE(session.Started());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
+        const std::unique_ptr<PictureFile> file = OpenFile(folder / c.file);
+        ASSERT_TRUE(file);
         PlatformPicture picture;
-        ASSERT_FALSE(picture.Load(folder / c.file).has_value());
+        ASSERT_TRUE(picture.Load(*file) == Outcome::Drawn);
         EXPECT_EQ(picture.Width(), c.width);
         EXPECT_EQ(picture.Height(), c.height);
         EXPECT_EQ(picture.Layout(), c.layout);
@@ -146,9 +155,9 @@ TEST(PlatformPicture, LoadFailureSaysWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const std::variant<Picture, LoadFailure> drawn = Draw(c.path, 4, 4, CanvasArea{0, 0, 4, 4});
-        ASSERT_TRUE(std::holds_alternative<LoadFailure>(drawn));
-        EXPECT_EQ(std::get<LoadFailure>(drawn).cause, c.cause);
+        const std::variant<Picture, Verdict> drawn = Draw(c.path, 4, 4, CanvasArea{0, 0, 4, 4});
+        ASSERT_TRUE(std::holds_alternative<Verdict>(drawn));
+        EXPECT_TRUE(std::get<Verdict>(drawn) == Verdict::System(c.cause));
     }
 }
 
@@ -166,8 +175,10 @@ TEST(PlatformPicture, FirstPageAndFirstFrame) {
         EXPECT_EQ(canvas.At(2, 2), kRed);
     }
     const GdiPlusSession session;
+    const std::unique_ptr<PictureFile> file = OpenFile(tiff);
+    ASSERT_TRUE(file);
     PlatformPicture pages;
-    ASSERT_FALSE(pages.Load(tiff).has_value());
+    ASSERT_TRUE(pages.Load(*file) == Outcome::Drawn);
     EXPECT_EQ(pages.Width(), 40);
     EXPECT_EQ(pages.Height(), 30);
 }
@@ -330,10 +341,10 @@ TEST(PlatformPicture, UncompressedBmpMatchesThePlatformsDecode) {
     const std::string whole = BmpFile(cases[4]);
     const std::string cut = Write(folder, "cut.bmp", whole.substr(0, whole.size() - 1));
     EXPECT_TRUE(std::holds_alternative<Picture>(Draw(cut, 8, 8, CanvasArea{0, 0, 8, 8})));
-    std::variant<AdmittedPicture, LoadFailure> admitted = AdmitPictureFile(cut);
+    std::variant<AdmittedPicture, Verdict> admitted = AdmitPictureFile(cut, true);
     ASSERT_TRUE(std::holds_alternative<AdmittedPicture>(admitted));
     AdmittedPicture& page = std::get<AdmittedPicture>(admitted);
-    std::optional<BmpRowReader> rows = BmpRowReader::Open(page.file, *page.admission.bmp);
+    std::optional<BmpRowReader> rows = BmpRowReader::Open(*page.file, *page.admission.probe.bmp);
     ASSERT_TRUE(rows.has_value());
     Canvas canvas(131, 97);
     EXPECT_FALSE(DrawRows(*rows, canvas, CanvasArea{0, 0, 131, 97}));
