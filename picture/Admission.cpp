@@ -37,7 +37,8 @@ constexpr ClaimCheck kClaimChecks[] = {BmpClaimHolds, JpegClaimHolds, TiffClaimH
 PictureFormat FormatOf(const FileHead& head) {
     const std::uint8_t* b = head.bytes;
     const std::size_t n = head.count;
-    if (n >= 4 && (std::memcmp(b, "II*\0", 4) == 0 || std::memcmp(b, "MM\0*", 4) == 0)) {
+    if (n >= 4 && (!std::memcmp(b, "II*\0", 4) || !std::memcmp(b, "MM\0*", 4) ||
+                   !std::memcmp(b, "II+\0", 4) || !std::memcmp(b, "MM\0+", 4))) {
         return PictureFormat::Tiff;
     }
     if (n >= 8 && std::memcmp(b, "\x89PNG\r\n\x1A\n", 8) == 0) return PictureFormat::Png;
