@@ -8,6 +8,16 @@ struct RgbaImageEnder {
     void operator()(TIFFRGBAImage* image) const { TIFFRGBAImageEnd(image); }
 };
 
+// The first rows of the bands of bandHeight rows that hold a row that shows.
+std::vector<int> WholeBands(const std::vector<int>& rows, std::uint32_t bandHeight) {
+    std::vector<int> tops;
+    for (const int y : rows) {
+        const int top = static_cast<int>(static_cast<std::uint32_t>(y) / bandHeight * bandHeight);
+        if (tops.empty() || tops.back() != top) tops.push_back(top);
+    }
+    return tops;
+}
+
 }  // namespace
 
 // Bands of whole rows through libtiff's conversion to RGB (YCbCr by the
@@ -31,6 +41,19 @@ Verdict DrawConvertedBands(TIFF* tiff, const PageLayout& layout, SampledCanvas& 
     if (!WithinBlockCap(4 * tallest * static_cast<std::uint64_t>(layout.width))) {
         return Outcome::LeftToPlatform;
     }
+    // A strip's samples are decoded down to its last row that shows, a row
+    // of tiles whole.
+    const tmsize_t rowSize = TIFFScanlineSize(tiff);
+    if (rowSize <= 0) return Outcome::LeftToPlatform;
+    std::uint64_t decoded = 0;
+    if (tiled) {
+        for (const int y : WholeBands(drawing.Rows(), bandHeight)) {
+            decoded += std::min<std::uint64_t>(bandHeight, layout.height - y);
+        }
+    } else {
+        decoded = RowsDecoded(drawing.Rows(), bandHeight, true);
+    }
+    if (!WithinWorkBudget(static_cast<std::uint64_t>(rowSize), decoded)) return Outcome::Damaged;
     TIFFRGBAImage image{};
     if (!TIFFRGBAImageBegin(&image, tiff, 0, message)) return Outcome::LeftToPlatform;
     const std::unique_ptr<TIFFRGBAImage, RgbaImageEnder> ender(&image);

@@ -3,6 +3,7 @@
 // way its rows come: strips, tiles, or bands through libtiff's conversion to
 // RGB.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,13 @@
 #include "codecs/TiffLayout.h"
 #include "picture/SampledCanvas.h"
 #include "picture/Verdict.h"
+
+// The rows decoded to reach the rows that show (ascending, each once):
+// coded rows come in bands (strips, rows of tiles) of bandHeight rows, each
+// decoded from its first row down to the last of its rows that shows; rows
+// stored as they are are read alone. The work of a page is weighed by them
+// before any is decoded (see picture/DecodeBudget.h).
+std::uint64_t RowsDecoded(const std::vector<int>& rows, std::uint32_t bandHeight, bool coded);
 
 // Strips, row by row. Samples in planes are read through a reader of their
 // own for each plane (kept in more), so that each plane's strips are decoded

@@ -26,6 +26,22 @@ struct PlaneRows {
 
 }  // namespace
 
+std::uint64_t RowsDecoded(const std::vector<int>& rows, std::uint32_t bandHeight, bool coded) {
+    if (!coded) return rows.size();
+    std::uint64_t count = 0;
+    std::size_t first = 0;
+    while (first < rows.size()) {
+        const std::uint64_t top = static_cast<std::uint64_t>(rows[first]) / bandHeight * bandHeight;
+        std::size_t end = first;
+        while (end < rows.size() && static_cast<std::uint64_t>(rows[end]) < top + bandHeight) {
+            ++end;
+        }
+        count += static_cast<std::uint64_t>(rows[end - 1]) - top + 1;
+        first = end;
+    }
+    return count;
+}
+
 // Strips, row by row. Samples in planes are read through a reader of their
 // own for each plane, so that each plane's strips are decoded once, in order.
 Verdict DrawStrips(ByteSource& source, TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing,
@@ -38,6 +54,12 @@ Verdict DrawStrips(ByteSource& source, TIFF* tiff, const PageLayout& layout, Sam
     if (!WithinBlockCap(static_cast<std::uint64_t>(rowSize))) return Outcome::Damaged;
     const TiffSamples& s = layout.samples;
     const int planeCount = s.Planes();
+    // Each plane's rows, inflated, expanded or unpacked down to the last
+    // that shows.
+    if (!WithinWorkBudget(static_cast<std::uint64_t>(rowSize) * planeCount,
+                          RowsDecoded(drawing.Rows(), rowsPerStrip, layout.compressed))) {
+        return Outcome::Damaged;
+    }
     std::vector<PlaneRows> planes;
     for (int p = 0; p < planeCount; ++p) {
         TIFF* reader = tiff;

@@ -26,6 +26,16 @@ Verdict DrawTiles(TIFF* tiff, const PageLayout& layout, SampledCanvas& drawing) 
 
     const std::vector<int>& rows = drawing.Rows();
     const std::vector<int>& columns = drawing.Columns();
+    // Each band of tiles is decoded down to its last row that shows in every
+    // column of tiles that holds a column that shows, in each plane.
+    std::uint64_t tilesAcross = 0;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (c == 0 || columns[c] / tileWidth != columns[c - 1] / tileWidth) ++tilesAcross;
+    }
+    if (!WithinWorkBudget(static_cast<std::uint64_t>(rowSize) * planeCount,
+                          RowsDecoded(rows, tileHeight, true) * tilesAcross)) {
+        return Outcome::Damaged;
+    }
     std::uint64_t decodedPixels = 0;
     std::size_t bandFirst = 0;
     while (bandFirst < rows.size()) {

@@ -1,8 +1,10 @@
 // TIFF beyond the variant table: libtiff's map against libtiff's own
-// conversion, and the claims of classic TIFF and BigTIFF read alike.
+// conversion, the claims of classic TIFF and BigTIFF read alike, and pages
+// whose rows down to the last that shows take more work than a page needs.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,98 @@ TEST(TiffClaim, ClassicAndBigTiffInEitherByteOrder) {
         MemoryByteSource source(c.file);
         EXPECT_EQ(ReadTiffPageClaim(source).has_value(), c.claim);
         EXPECT_EQ(TiffHoldsItsClaim(source), c.holds);
+    }
+}
+
+// A little-endian TIFF whose tags claim width x height pixels of samples
+// 8-bit samples a pixel, coded by compression, in tiles of tile x tile
+// pixels or in strips of rowsPerStrip rows; every strip or tile holds the
+// same 16 bytes, which no decoder takes.
+std::vector<std::uint8_t> Claimed(std::uint32_t width, std::uint32_t height, std::uint16_t samples,
+                                  std::uint16_t photometric, std::uint16_t compression,
+                                  std::uint32_t tile, std::uint32_t rowsPerStrip = 0) {
+    const std::uint64_t across = tile ? (width + tile - 1) / tile : 1;
+    const std::uint64_t down =
+        tile ? (height + tile - 1) / tile : (height + rowsPerStrip - 1) / rowsPerStrip;
+    const std::uint32_t blocks = static_cast<std::uint32_t>(across * down);
+    struct Entry {
+        std::uint16_t tag, type;
+        std::uint32_t count, value;
+    };
+    std::vector<Entry> entries = {
+        {256, 4, 1, width},       {257, 4, 1, height},
+        {258, 3, samples, 0},     {259, 3, 1, compression},
+        {262, 3, 1, photometric}, {tile ? std::uint16_t{324} : std::uint16_t{273}, 4, blocks, 0},
+        {277, 3, 1, samples},     {284, 3, 1, 1},
+    };
+    if (tile) {
+        entries.push_back({322, 4, 1, tile});
+        entries.push_back({323, 4, 1, tile});
+        entries.push_back({325, 4, blocks, 0});
+    } else {
+        entries.push_back({278, 4, 1, rowsPerStrip});
+        entries.push_back({279, 4, blocks, 0});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+    // Behind the directory: the bits of each sample, the offsets, the byte
+    // counts, the data.
+    const std::uint32_t bitsAt = 8 + 2 + 12 * static_cast<std::uint32_t>(entries.size()) + 4;
+    const std::uint32_t offsetsAt = bitsAt + 2 * samples;
+    const std::uint32_t countsAt = offsetsAt + 4 * blocks;
+    const std::uint32_t dataAt = countsAt + 4 * blocks;
+    std::vector<std::uint8_t> out{'I', 'I', 42, 0};
+    Put(out, 8, 4);
+    Put(out, entries.size(), 2);
+    for (Entry& e : entries) {
+        if (e.tag == 258) e.value = samples > 2 ? bitsAt : (samples == 2 ? 8 | 8 << 16 : 8);
+        if (e.tag == 273 || e.tag == 324) e.value = blocks > 1 ? offsetsAt : dataAt;
+        if (e.tag == 279 || e.tag == 325) e.value = blocks > 1 ? countsAt : 16;
+        Put(out, e.tag, 2);
+        Put(out, e.type, 2);
+        Put(out, e.count, 4);
+        Put(out, e.value, 4);
+    }
+    Put(out, 0, 4);
+    for (int i = 0; i < samples; ++i) Put(out, 8, 2);
+    for (std::uint32_t i = 0; i < blocks; ++i) Put(out, dataAt, 4);
+    for (std::uint32_t i = 0; i < blocks; ++i) Put(out, 16, 4);
+    out.resize(out.size() + 16, 0);
+    return out;
+}
+
+// Pages within the pixel budget whose rows down to the last that shows in
+// a thumbnail take more work than a page needs are refused before any row
+// is decoded; one within the work budget is tried (and left to the
+// platform where its data fail).
+TEST(TiffWork, RowsBeyondTheWorkBudgetAreRefusedBeforeDecoding) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        Verdict result;
+    };
+    const Case cases[] = {
+        // 25000 rows of 75000 bytes, all but the last hundred decoded.
+        {"RGB 25000 x 25000 in one LZW strip",
+         Claimed(25000, 25000, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW, 0, 25000), Outcome::Damaged},
+        {"grey 25000 x 25000 in one LZW strip",
+         Claimed(25000, 25000, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 0, 25000),
+         Outcome::LeftToPlatform},
+        {"RGB 32768 x 32768 in Deflate tiles of 4096",
+         Claimed(32768, 32768, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, 4096),
+         Outcome::Damaged},
+        {"YCbCr 30000 x 30000 in LZW strips of 512, through libtiff's conversion",
+         Claimed(30000, 30000, 3, PHOTOMETRIC_YCBCR, COMPRESSION_LZW, 0, 512), Outcome::Damaged},
+        {"bilevel 30000 x 30000 in one G4 strip",
+         Claimed(30000, 30000, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, 0, 30000),
+         Outcome::LeftToPlatform},
+    };
+    const CanvasArea whole{0, 0, 120, 120};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(120, 120);
+        MemoryByteSource source(c.file);
+        EXPECT_EQ(DrawTiff(source, canvas, [&](int, int) { return whole; }), c.result);
     }
 }
 
