@@ -1,0 +1,29 @@
+// Random bytes behind one of the four TIFF signatures (classic or BigTIFF,
+// either byte order, the first byte choosing) through admission, which reads
+// the first page's claim from its tags: it must end, never read outside what
+// it was given, and agree with the claim reader itself.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "picture/Admission.h"
+#include "picture/TiffClaim.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    static const std::uint8_t kSignatures[4][8] = {
+        {'I', 'I', 42, 0},
+        {'M', 'M', 0, 42},
+        {'I', 'I', 43, 0, 8, 0, 0, 0},
+        {'M', 'M', 0, 43, 0, 8, 0, 0},
+    };
+    const std::uint8_t* signature = kSignatures[data[0] % 4];
+    std::vector<std::uint8_t> file(signature, signature + (data[0] % 4 < 2 ? 4 : 8));
+    file.insert(file.end(), data + 1, data + size);
+    MemoryByteSource source(file);
+    const bool holds = TiffHoldsItsClaim(source);
+    const bool admitted = std::holds_alternative<Admission>(AdmitPicture(source));
+    if (admitted && !holds) __builtin_trap();
+    return 0;
+}
