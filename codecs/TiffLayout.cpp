@@ -116,16 +116,17 @@ bool ReadLayout(TIFF* tiff, PageLayout& layout) {
         return false;
     }
     // Premultiplied alpha is undone where it follows 8-bit RGB, as the
-    // platform undoes it; grey premultiplied by its alpha (but of 16 bits,
-    // whose rule is the platform's) shows its stored level, as libtiff's
-    // conversion shows it. Other extra samples are passed over.
+    // platform undoes it; grey (but of 16 bits, whose rule is the
+    // platform's) and palettes premultiplied by their alpha show their stored
+    // level or color, as libtiff's conversion shows them. Other extra samples
+    // are passed over.
     const int colorSamples = samples - extraCount;
     TiffSamples& s = layout.samples;
     const bool grey =
         photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
     for (std::uint16_t i = 0; i < extraCount && extraTypes != nullptr; ++i) {
         if (extraTypes[i] != EXTRASAMPLE_ASSOCALPHA) continue;
-        if (grey && bits != 16) continue;
+        if ((grey && bits != 16) || photometric == PHOTOMETRIC_PALETTE) continue;
         if (i != 0 || photometric != PHOTOMETRIC_RGB || bits != 8) return false;
         s.premultiplied = true;
     }

@@ -306,6 +306,8 @@ std::vector<PictureVariant> Tiff(int w, int h) {
     unspecified.extraKind = EXTRASAMPLE_UNSPECIFIED;
     TiffOptions premultipliedGrey = withAlpha(minisBlack(COMPRESSION_PACKBITS), true);
     premultipliedGrey.premultiplied = true;
+    TiffOptions premultipliedPalette = withAlpha(palette(table16, true), true);
+    premultipliedPalette.premultiplied = true;
     const Kind deep[] = {
         {"12-bit grey", grey12, minisBlack(COMPRESSION_NONE), LibtiffLevels(grey12, false),
          PlatformVerdict::Fails},
@@ -342,9 +344,8 @@ std::vector<PictureVariant> Tiff(int w, int h) {
          Indexed(indexAlpha8, table), PlatformVerdict::Fails},
         {"8-bit palette of 8-bit entries with alpha", indexAlpha8, withAlpha(palette(table, true)),
          Indexed(indexAlpha8, table), PlatformVerdict::Fails},
-        {"4-bit palette of 8-bit entries with alpha in planes", indexAlpha4,
-         withAlpha(palette(table16, true), true), Indexed(indexAlpha4, table16),
-         PlatformVerdict::Fails},
+        {"4-bit palette of 8-bit entries premultiplied by alpha in planes", indexAlpha4,
+         premultipliedPalette, Indexed(indexAlpha4, table16), PlatformVerdict::Fails},
     };
     for (const Kind& k : deep) {
         for (const int tile : {0, 16}) {
