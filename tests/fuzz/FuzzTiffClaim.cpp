@@ -1,7 +1,7 @@
-// Random bytes behind one of the four TIFF signatures (classic or BigTIFF,
-// either byte order, the first byte choosing) through admission, which reads
-// the first page's claim from its tags: it must end, never read outside what
-// it was given, and agree with the claim reader itself.
+// Random bytes as the first directory behind one of the four TIFF headers
+// (classic or BigTIFF, either byte order, the first byte choosing) through
+// admission, which reads the first page's claim from its tags: it must end,
+// never read outside what it was given, and agree with the claim reader.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,14 +12,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    static const std::uint8_t kSignatures[4][8] = {
-        {'I', 'I', 42, 0},
-        {'M', 'M', 0, 42},
-        {'I', 'I', 43, 0, 8, 0, 0, 0},
-        {'M', 'M', 0, 43, 0, 8, 0, 0},
+    // Each header points at a first directory right behind it: the random
+    // bytes are the directory.
+    static const std::uint8_t kHeaders[4][16] = {
+        {'I', 'I', 42, 0, 8, 0, 0, 0},
+        {'M', 'M', 0, 42, 0, 0, 0, 8},
+        {'I', 'I', 43, 0, 8, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0},
+        {'M', 'M', 0, 43, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16},
     };
-    const std::uint8_t* signature = kSignatures[data[0] % 4];
-    std::vector<std::uint8_t> file(signature, signature + (data[0] % 4 < 2 ? 4 : 8));
+    const std::uint8_t* header = kHeaders[data[0] % 4];
+    std::vector<std::uint8_t> file(header, header + (data[0] % 4 < 2 ? 8 : 16));
     file.insert(file.end(), data + 1, data + size);
     MemoryByteSource source(file);
     const bool holds = TiffHoldsItsClaim(source);
