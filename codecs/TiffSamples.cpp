@@ -52,8 +52,9 @@ std::uint32_t PackedSample(const std::uint8_t* row, std::size_t index, int bits)
     return window >> (7 - last % 8) & ((1u << bits) - 1);
 }
 
-// A level of 0..top as libtiff's conversion maps it, from black or from
-// white: cut to an integer, so that white-is-zero is no mere inversion.
+// A level of 0..top as libtiff's conversion to RGBA (TIFFReadRGBAImage)
+// maps grey, from black or from white: level * 255 / top cut to an integer,
+// so that white-is-zero is no mere inversion.
 std::uint8_t LibtiffLevel(std::uint32_t level, std::uint32_t top, bool whiteIsZero) {
     const std::uint64_t from = whiteIsZero ? top - level : level;
     return static_cast<std::uint8_t>(from * 255 / top);
