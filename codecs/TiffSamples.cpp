@@ -18,8 +18,10 @@ int TiffSamples::Channels() const {
 int TiffSamples::Planes() const { return planar ? Channels() + (premultiplied ? 1 : 0) : 1; }
 
 bool TiffSamples::PassesThrough() const {
-    return !planar && bits <= 8 && perPixel == Channels() && color != TiffColor::Cmyk &&
-           !premultiplied;
+    if (bits > 8 || color == TiffColor::Cmyk || premultiplied) return false;
+    if (tablePassesOverExtras) return true;
+    // One plane of one channel is read alone, whatever planes follow it.
+    return planar ? Channels() == 1 : perPixel == Channels();
 }
 
 std::vector<std::uint32_t> GreyTable(int bits, bool whiteIsZero) {
@@ -32,19 +34,55 @@ std::vector<std::uint32_t> GreyTable(int bits, bool whiteIsZero) {
     return table;
 }
 
+std::vector<std::uint32_t> TablePassingOverExtras(const std::vector<std::uint32_t>& colors,
+                                                  int extraBits) {
+    std::vector<std::uint32_t> table(colors.size() << extraBits);
+    for (std::size_t v = 0; v < table.size(); ++v) table[v] = colors[v >> extraBits];
+    return table;
+}
+
 namespace {
 
-// Sample c of pixel i, narrowed to its high byte.
+// A packed sample of 10, 12 or 14 bits: the index-th of its row.
+std::uint32_t PackedSample(const std::uint8_t* row, std::size_t index, int bits) {
+    const std::size_t first = index * static_cast<std::size_t>(bits);
+    const std::size_t last = first + static_cast<std::size_t>(bits) - 1;
+    std::uint32_t window = 0;
+    for (std::size_t byte = first / 8; byte <= last / 8; ++byte) window = window << 8 | row[byte];
+    return window >> (7 - last % 8) & ((1u << bits) - 1);
+}
+
+// A level of 0..top as libtiff's conversion to RGBA (TIFFReadRGBAImage)
+// maps grey, from black or from white: level * 255 / top cut to an integer,
+// so that white-is-zero is no mere inversion.
+std::uint8_t LibtiffLevel(std::uint32_t level, std::uint32_t top, bool whiteIsZero) {
+    const std::uint64_t from = whiteIsZero ? top - level : level;
+    return static_cast<std::uint8_t>(from * 255 / top);
+}
+
+// Sample c of pixel i as 8 bits: 8-bit samples as stored, 16-bit ones by
+// their high byte, the deeper kinds by libtiff's map.
 std::uint8_t SampleAt(const TiffSamples& s, const std::vector<const std::uint8_t*>& planes, int i,
                       int c) {
     const std::uint8_t* row = s.planar ? planes[static_cast<std::size_t>(c)] : planes[0];
     const std::size_t index = static_cast<std::size_t>(i) * s.perPixel + (s.planar ? 0 : c);
-    if (s.bits == 16) {
-        std::uint16_t wide;
-        std::memcpy(&wide, row + 2 * index, 2);
-        return static_cast<std::uint8_t>(wide >> 8);
+    switch (s.bits) {
+        case 8:
+            return row[index];
+        case 16: {
+            std::uint16_t wide;
+            std::memcpy(&wide, row + 2 * index, 2);
+            return static_cast<std::uint8_t>(wide >> 8);
+        }
+        case 32: {
+            std::uint32_t wide;
+            std::memcpy(&wide, row + 4 * index, 4);
+            return LibtiffLevel(wide, 0xFFFFFFFFu, s.whiteIsZero);
+        }
+        default:
+            return LibtiffLevel(PackedSample(row, index, s.bits), (1u << s.bits) - 1,
+                                s.whiteIsZero);
     }
-    return row[index];
 }
 
 // A color premultiplied by alpha (1..255), divided by it as the platform

@@ -19,7 +19,8 @@ struct TiffPageClaim {
     std::uint32_t tileHeight = 0;
 };
 
-// Nothing for a file that is no TIFF or whose first directory breaks off.
+// Nothing for a file that is no TIFF (classic or BigTIFF, either byte
+// order) or whose first directory breaks off.
 std::optional<TiffPageClaim> ReadTiffPageClaim(ByteSource& file);
 
 // False for a TIFF page whose row or tile needs more than a block may be

@@ -218,6 +218,161 @@ std::vector<PictureVariant> Tiff(int w, int h) {
     }
     convertedByLibtiff("old-style JPEG", MakeOldJpegTiff(MakeJpeg(smooth, {}), w, h));
 
+    // BigTIFF: offsets and counts of 8 bytes, in either byte order.
+    const Raster grey8 = PatternRaster(w, h, 1, 8);
+    struct Big {
+        const char* name;
+        Raster raster;
+        TiffOptions options;
+        Color color;
+    };
+    const Big bigs[] = {
+        {"BigTIFF RGB, LZW", rgb, with([](TiffOptions& o) { o.compression = COMPRESSION_LZW; }),
+         RgbOf(rgb)},
+        {"BigTIFF grey", grey8,
+         with([](TiffOptions& o) { o.photometric = PHOTOMETRIC_MINISBLACK; }), Grey(grey8)},
+        {"BigTIFF 16-bit RGB", rgb16, TiffOptions{}, HighBytes(rgb16)},
+        {"BigTIFF big-endian RGB, Deflate", rgb, with([](TiffOptions& o) {
+             o.bigEndian = true;
+             o.compression = COMPRESSION_ADOBE_DEFLATE;
+         }),
+         RgbOf(rgb)},
+    };
+    for (const Big& b : bigs) {
+        for (const int tile : {0, 16}) {
+            TiffOptions o = b.options;
+            o.bigTiff = true;
+            o.tileSize = tile;
+            PictureVariant v{std::string(b.name) + (tile ? ", tiles" : ", strips"),
+                             MakeTiff(b.raster, o),
+                             true,
+                             w,
+                             h,
+                             b.color};
+            v.platform = PlatformVerdict::Fails;
+            cases.push_back(std::move(v));
+        }
+    }
+
+    // Kinds the platform cannot read, shown as libtiff's conversion to RGBA
+    // shows them: its own pixels where it converts the file, else its map
+    // carried to the depths it refuses.
+    const Raster grey12 = DeepRaster(w, h, 1, 12);
+    const Raster grey10 = DeepRaster(w, h, 1, 10);
+    const Raster grey14 = DeepRaster(w, h, 1, 14);
+    const Raster grey32 = DeepRaster(w, h, 1, 32);
+    const Raster rgb12 = DeepRaster(w, h, 3, 12);
+    const Raster rgb32 = DeepRaster(w, h, 3, 32);
+    const Raster greyAlpha12 = DeepRaster(w, h, 2, 12);
+    const Raster rgbAlpha14 = DeepRaster(w, h, 4, 14);
+    const Raster greyAlpha4 = PatternRaster(w, h, 2, 4);
+    const Raster greyAlpha2 = PatternRaster(w, h, 2, 2);
+    const Raster greyAlpha8 = PatternRaster(w, h, 2, 8);
+    const Raster indexAlpha4 = PatternRaster(w, h, 2, 4);
+    const Raster indexAlpha8 = PatternRaster(w, h, 2, 8);
+    const Raster indexAlpha1 = PatternRaster(w, h, 2, 1);
+    const std::vector<std::uint32_t> table2 = PatternTable(2);
+    const auto minisBlack = [&with](int compression) {
+        return with([compression](TiffOptions& o) {
+            o.photometric = PHOTOMETRIC_MINISBLACK;
+            o.compression = compression;
+        });
+    };
+    const auto withAlpha = [](TiffOptions o, bool planes = false) {
+        o.extraSample = true;
+        o.separatePlanes = planes;
+        return o;
+    };
+    // libtiff 4.5's conversion fails on uncompressed tiles read without
+    // mapping the file: the pages it converts are coded.
+    const auto palette = [](const std::vector<std::uint32_t>& t, bool eightBits = false) {
+        TiffOptions o;
+        o.compression = COMPRESSION_PACKBITS;
+        o.photometric = PHOTOMETRIC_PALETTE;
+        o.palette = t;
+        o.paletteOf8Bits = eightBits;
+        return o;
+    };
+    TiffOptions whiteIsZero14;
+    whiteIsZero14.photometric = PHOTOMETRIC_MINISWHITE;
+    whiteIsZero14.compression = COMPRESSION_PACKBITS;
+    TiffOptions predicted32;
+    predicted32.compression = COMPRESSION_ADOBE_DEFLATE;
+    predicted32.predictor = PREDICTOR_HORIZONTAL;
+    TiffOptions planes32;
+    planes32.separatePlanes = true;
+    planes32.compression = COMPRESSION_LZW;
+    TiffOptions unspecified = withAlpha(minisBlack(COMPRESSION_NONE));
+    unspecified.extraKind = EXTRASAMPLE_UNSPECIFIED;
+    TiffOptions premultipliedGrey = withAlpha(minisBlack(COMPRESSION_PACKBITS), true);
+    premultipliedGrey.premultiplied = true;
+    TiffOptions premultipliedPalette = withAlpha(palette(table16, true), true);
+    premultipliedPalette.premultiplied = true;
+    const Kind deep[] = {
+        {"12-bit grey", grey12, minisBlack(COMPRESSION_NONE), LibtiffLevels(grey12, false),
+         PlatformVerdict::Fails},
+        {"10-bit grey, LZW", grey10, minisBlack(COMPRESSION_LZW), LibtiffLevels(grey10, false),
+         PlatformVerdict::Fails},
+        {"14-bit min-is-white, PackBits", grey14, whiteIsZero14, LibtiffLevels(grey14, true),
+         PlatformVerdict::Fails},
+        {"32-bit grey", grey32, minisBlack(COMPRESSION_NONE), LibtiffLevels(grey32, false),
+         PlatformVerdict::Fails},
+        {"12-bit RGB", rgb12, TiffOptions{}, LibtiffLevels(rgb12, false), PlatformVerdict::Fails},
+        {"32-bit RGB, Deflate, predictor", rgb32, predicted32, LibtiffLevels(rgb32, false),
+         PlatformVerdict::Fails},
+        {"32-bit RGB in planes, LZW", rgb32, planes32, LibtiffLevels(rgb32, false),
+         PlatformVerdict::Fails},
+        {"12-bit grey with alpha", greyAlpha12, withAlpha(minisBlack(COMPRESSION_NONE)),
+         LibtiffLevels(greyAlpha12, false), PlatformVerdict::Fails},
+        {"14-bit RGB with alpha: stored colors", rgbAlpha14, withAlpha(TiffOptions{}),
+         LibtiffLevels(rgbAlpha14, false), PlatformVerdict::Fails},
+        {"4-bit grey with alpha", greyAlpha4, withAlpha(minisBlack(COMPRESSION_NONE)),
+         Grey(greyAlpha4), PlatformVerdict::Fails},
+        {"4-bit grey with an unspecified extra sample", greyAlpha4, unspecified, Grey(greyAlpha4),
+         PlatformVerdict::Fails},
+        {"2-bit grey with alpha, LZW", greyAlpha2, withAlpha(minisBlack(COMPRESSION_LZW)),
+         Grey(greyAlpha2), PlatformVerdict::Fails},
+        {"8-bit grey premultiplied by alpha in planes", greyAlpha8, premultipliedGrey,
+         StoredColor(greyAlpha8), PlatformVerdict::Fails},
+        {"4-bit grey with alpha in planes", greyAlpha4,
+         withAlpha(minisBlack(COMPRESSION_NONE), true), Grey(greyAlpha4), PlatformVerdict::Fails},
+        {"4-bit palette with alpha", indexAlpha4, withAlpha(palette(table16)),
+         Indexed(indexAlpha4, table16), PlatformVerdict::Fails},
+        {"1-bit palette with alpha", indexAlpha1, withAlpha(palette(table2)),
+         Indexed(indexAlpha1, table2), PlatformVerdict::Fails},
+        {"8-bit palette with alpha", indexAlpha8, withAlpha(palette(table)),
+         Indexed(indexAlpha8, table), PlatformVerdict::Fails},
+        {"8-bit palette of 8-bit entries with alpha", indexAlpha8, withAlpha(palette(table, true)),
+         Indexed(indexAlpha8, table), PlatformVerdict::Fails},
+        {"4-bit palette of 8-bit entries premultiplied by alpha in planes", indexAlpha4,
+         premultipliedPalette, Indexed(indexAlpha4, table16), PlatformVerdict::Fails},
+    };
+    for (const Kind& k : deep) {
+        for (const int tile : {0, 16}) {
+            TiffOptions o = k.options;
+            o.tileSize = tile;
+            std::vector<std::uint8_t> file = MakeTiff(k.raster, o);
+            Color color = k.color;
+            int width = 0, height = 0;
+            // Not where its routine for 8-bit palettes steps over the rest
+            // of a tile's row by pixels where it must by samples: it reads
+            // the rows of the tiles at the right edge from the wrong place.
+            const bool misread = tile != 0 && o.photometric == PHOTOMETRIC_PALETTE;
+            if (LibtiffConverts(file) && !misread) {
+                const std::vector<std::uint32_t> whole = DecodeTiffWhole(file, width, height);
+                color = [whole, width](int x, int y) { return whole[y * width + x]; };
+            }
+            PictureVariant v{std::string(k.name) + (tile ? ", tiles" : ", strips"),
+                             std::move(file),
+                             true,
+                             w,
+                             h,
+                             color};
+            v.platform = k.platform;
+            cases.push_back(std::move(v));
+        }
+    }
+
     // CMYK of 16 bits the platform cannot read, nor is its rule known.
     TiffOptions o;
     o.photometric = PHOTOMETRIC_SEPARATED;
@@ -487,6 +642,18 @@ Color StoredColor(const Raster& r) {
                           sampleBytes]};
         };
         return r.channels >= 3 ? (at(0) << 16) | (at(1) << 8) | at(2) : at(0) * 0x010101u;
+    };
+}
+
+Color LibtiffLevels(const Raster& r, bool whiteIsZero) {
+    const std::uint64_t top = (std::uint64_t{1} << r.bits) - 1;
+    const auto level = [r, top, whiteIsZero](int x, int y, int c) {
+        const std::uint64_t v = r.bits <= 8 ? r.At(x, y, c) : DeepSample(r, x, y, c);
+        return static_cast<std::uint32_t>((whiteIsZero ? top - v : v) * 255 / top);
+    };
+    if (r.channels <= 2) return [level](int x, int y) { return level(x, y, 0) * 0x010101u; };
+    return [level](int x, int y) {
+        return level(x, y, 0) << 16 | level(x, y, 1) << 8 | level(x, y, 2);
     };
 }
 

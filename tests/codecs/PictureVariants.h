@@ -41,5 +41,9 @@ Color RgbOf(const Raster& r);
 Color StoredColor(const Raster& r);
 // Grey samples of any depth, spread over 0..255.
 Color Grey(const Raster& r);
+// Samples of n bits as libtiff's conversion to RGBA maps grey: level * 255 /
+// (2^n - 1), cut to an integer, counted from white for min-is-white; grey
+// (one channel, or two with alpha) or RGB (the alpha passed over).
+Color LibtiffLevels(const Raster& r, bool whiteIsZero);
 // 16-bit samples by their high byte: grey (one channel) or RGB.
 Color HighBytes(const Raster& r);

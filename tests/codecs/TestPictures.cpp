@@ -19,9 +19,27 @@ void Require(bool condition, const char* what) {
     if (!condition) throw std::runtime_error(what);
 }
 
-// Packs one row of samples of fewer than 8 bits, the first in the high bits.
+// Bytes a sample of the raster takes.
+std::size_t SampleBytes(int bits) { return bits <= 8 ? 1 : bits <= 16 ? 2 : 4; }
+
+// Packs one row of samples of fewer than 8 bits, or of 10, 12 or 14 (held
+// in two bytes), the first in the high bits.
 std::vector<std::uint8_t> PackedRow(const Raster& raster, int y) {
     const std::size_t perRow = static_cast<std::size_t>(raster.width) * raster.channels;
+    if (raster.bits > 8 && raster.bits < 16) {
+        std::vector<std::uint8_t> packed((perRow * raster.bits + 7) / 8, 0);
+        for (std::size_t i = 0; i < perRow; ++i) {
+            std::uint16_t value;
+            std::memcpy(&value, raster.samples.data() + 2 * (perRow * y + i), 2);
+            for (int b = 0; b < raster.bits; ++b) {
+                const std::size_t bit = i * raster.bits + b;
+                if (value >> (raster.bits - 1 - b) & 1) {
+                    packed[bit / 8] |= static_cast<std::uint8_t>(0x80 >> bit % 8);
+                }
+            }
+        }
+        return packed;
+    }
     if (raster.bits % 8 == 0) {
         // 16-bit samples are held as their two bytes, in the order the format wants.
         const std::size_t bytes = perRow * raster.bits / 8;
@@ -109,28 +127,32 @@ void WriteTiffPage(TIFF* tiff, const Raster& raster, const TiffOptions& options)
         TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, 1, 1);
     }
     if (options.extraSample) {
-        const std::uint16_t kind =
-            options.premultiplied ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
+        const auto kind = static_cast<std::uint16_t>(options.premultiplied ? EXTRASAMPLE_ASSOCALPHA
+                                                                           : options.extraKind);
         TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &kind);
     }
     if (!options.palette.empty()) {
         std::vector<std::uint16_t> r(1u << raster.bits), g(r.size()), b(r.size());
+        const unsigned scale = options.paletteOf8Bits ? 1 : 257;
         for (std::size_t i = 0; i < options.palette.size() && i < r.size(); ++i) {
-            r[i] = static_cast<std::uint16_t>(((options.palette[i] >> 16) & 0xFF) * 257);
-            g[i] = static_cast<std::uint16_t>(((options.palette[i] >> 8) & 0xFF) * 257);
-            b[i] = static_cast<std::uint16_t>((options.palette[i] & 0xFF) * 257);
+            r[i] = static_cast<std::uint16_t>(((options.palette[i] >> 16) & 0xFF) * scale);
+            g[i] = static_cast<std::uint16_t>(((options.palette[i] >> 8) & 0xFF) * scale);
+            b[i] = static_cast<std::uint16_t>((options.palette[i] & 0xFF) * scale);
         }
         TIFFSetField(tiff, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
     }
     const bool separate = options.separatePlanes;
     const int planes = separate ? samples : 1;
+    const std::size_t sampleBytes = SampleBytes(raster.bits);
     auto planeRaster = [&](int plane) {
         if (!separate) return raster;
         Raster single = raster;
         single.channels = 1;
         single.samples.clear();
-        for (std::size_t i = plane; i < raster.samples.size(); i += samples) {
-            single.samples.push_back(raster.samples[i]);
+        for (std::size_t i = plane * sampleBytes; i < raster.samples.size();
+             i += samples * sampleBytes) {
+            single.samples.insert(single.samples.end(), raster.samples.begin() + i,
+                                  raster.samples.begin() + i + sampleBytes);
         }
         return single;
     };
@@ -141,8 +163,8 @@ void WriteTiffPage(TIFF* tiff, const Raster& raster, const TiffOptions& options)
         for (int plane = 0; plane < planes; ++plane) {
             const Raster part = planeRaster(plane);
             const int perPixel = part.channels;
-            // Bytes of the raster a pixel takes (16-bit samples take two).
-            const int pixelBytes = perPixel * (raster.bits == 16 ? 2 : 1);
+            // Bytes of the raster a pixel takes (deeper samples take two or four).
+            const int pixelBytes = perPixel * static_cast<int>(sampleBytes);
             const std::size_t rowBytes =
                 (static_cast<std::size_t>(t) * perPixel * raster.bits + 7) / 8;
             std::vector<std::uint8_t> tile(rowBytes * t);
@@ -247,6 +269,49 @@ Raster SixteenBitRaster(int width, int height, int channels) {
     return raster;
 }
 
+Raster DeepRaster(int width, int height, int channels, int bits) {
+    Raster raster{width, height, channels, bits, {}};
+    const std::size_t bytes = SampleBytes(bits);
+    const std::uint64_t top = (std::uint64_t{1} << bits) - 1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                // Black and white at the corners, else levels scattered over
+                // the range, odd ones among them (where a cut to 8 bits and
+                // libtiff's map part).
+                const std::uint64_t spread =
+                    (std::uint64_t(x) * 2654435761u + std::uint64_t(y) * 40503u + c * 977u) % 9973;
+                std::uint32_t v = static_cast<std::uint32_t>(spread * top / 9972);
+                if (x == 0 && y == 0) v = 0;
+                if (x == width - 1 && y == height - 1) v = static_cast<std::uint32_t>(top);
+                std::uint8_t out[4];
+                if (bytes == 2) {
+                    const auto narrow = static_cast<std::uint16_t>(v);
+                    std::memcpy(out, &narrow, 2);
+                } else {
+                    std::memcpy(out, &v, 4);
+                }
+                raster.samples.insert(raster.samples.end(), out, out + bytes);
+            }
+        }
+    }
+    return raster;
+}
+
+std::uint32_t DeepSample(const Raster& raster, int x, int y, int c) {
+    const std::size_t bytes = SampleBytes(raster.bits);
+    const std::size_t at =
+        ((static_cast<std::size_t>(y) * raster.width + x) * raster.channels + c) * bytes;
+    if (bytes == 2) {
+        std::uint16_t v;
+        std::memcpy(&v, raster.samples.data() + at, 2);
+        return v;
+    }
+    std::uint32_t v;
+    std::memcpy(&v, raster.samples.data() + at, 4);
+    return v;
+}
+
 std::vector<std::uint32_t> PatternTable(int count) {
     std::vector<std::uint32_t> table;
     for (int i = 0; i < count; ++i) {
@@ -259,8 +324,10 @@ std::vector<std::uint32_t> PatternTable(int count) {
 
 std::vector<std::uint8_t> MakeTiff(const Raster& raster, const TiffOptions& options) {
     MemoryFile file;
-    TIFF* tiff = TIFFClientOpen("memory", "w", &file, TiffRead, TiffWrite, TiffSeek, TiffClose,
-                                TiffSize, TiffMap, TiffUnmap);
+    const std::string mode =
+        std::string("w") + (options.bigTiff ? "8" : "") + (options.bigEndian ? "b" : "l");
+    TIFF* tiff = TIFFClientOpen("memory", mode.c_str(), &file, TiffRead, TiffWrite, TiffSeek,
+                                TiffClose, TiffSize, TiffMap, TiffUnmap);
     Require(tiff != nullptr, "TIFFClientOpen");
     WriteTiffPage(tiff, raster, options);
     if (options.secondPage) {
@@ -488,6 +555,20 @@ std::vector<std::uint8_t> MakeOldJpegTiff(const std::vector<std::uint8_t>& jpeg,
     for (int i = 0; i < 3; ++i) put(8, 2);
     out.insert(out.end(), jpeg.begin(), jpeg.end());
     return out;
+}
+
+bool LibtiffConverts(const std::vector<std::uint8_t>& bytes) {
+    MemoryFile file{bytes};
+    TIFF* tiff = TIFFClientOpen("memory", "rm", &file, TiffRead, TiffWrite, TiffSeek, TiffClose,
+                                TiffSize, TiffMap, TiffUnmap);
+    Require(tiff != nullptr, "TIFFClientOpen");
+    char message[1024] = {};
+    TIFFRGBAImage image{};
+    const bool converts =
+        TIFFRGBAImageOK(tiff, message) != 0 && TIFFRGBAImageBegin(&image, tiff, 0, message) != 0;
+    if (converts) TIFFRGBAImageEnd(&image);
+    TIFFClose(tiff);
+    return converts;
 }
 
 std::vector<std::uint32_t> DecodeTiffWhole(const std::vector<std::uint8_t>& bytes, int& width,

@@ -13,7 +13,8 @@
 
 // One byte a sample, rows top-down; samples of fewer than 8 bits hold their
 // value (0..2^bits-1) in the low bits, 16-bit samples take two bytes (for
-// PNG in the file's order, the high byte first).
+// PNG in the file's order, the high byte first); for TIFF, samples of 10, 12
+// and 14 bits take two bytes and those of 32 four, in the machine's order.
 struct Raster {
     int width = 0;
     int height = 0;
@@ -33,6 +34,12 @@ Raster SmoothRaster(int width, int height, int channels);
 
 // Sixteen bits a sample, the bytes of the 8-bit pattern twice as wide.
 Raster SixteenBitRaster(int width, int height, int channels);
+
+// Samples of 10, 12, 14 or 32 bits over their whole range, black and white
+// among them, neighbours apart.
+Raster DeepRaster(int width, int height, int channels, int bits);
+// Sample c of pixel (x, y) of such a raster (or of a 16-bit one).
+std::uint32_t DeepSample(const Raster& raster, int x, int y, int c);
 
 // A pattern in which neighbouring rows and columns differ, so that a wrong
 // row or column shows. seed varies it (another page, another frame).
@@ -54,6 +61,10 @@ struct TiffOptions {
     bool signedSamples = false;          // SampleFormat 2
     bool secondPage = false;             // a second page of another pattern follows
     std::vector<std::uint32_t> palette;  // PHOTOMETRIC_PALETTE
+    bool paletteOf8Bits = false;         // its entries written as 0..255, not 0..65535
+    int extraKind = 2;                   // EXTRASAMPLE_* of the extra sample: unassociated alpha
+    bool bigTiff = false;                // offsets and counts of 8 bytes
+    bool bigEndian = false;              // "MM" rather than "II"
 };
 std::vector<std::uint8_t> MakeTiff(const Raster& raster, const TiffOptions& options);
 
@@ -113,6 +124,11 @@ inline JpegOptions JpegWith(bool JpegOptions::*flag) {
 // here around a JPEG of YCbCr 4:2:0.
 std::vector<std::uint8_t> MakeOldJpegTiff(const std::vector<std::uint8_t>& jpeg, int width,
                                           int height);
+
+// Whether libtiff's conversion to RGBA (TIFFRGBAImage) takes the TIFF's
+// first page: it refuses samples of depths other than 1, 2, 4, 8 and 16, and
+// contiguous samples of fewer than 8 bits with extra samples.
+bool LibtiffConverts(const std::vector<std::uint8_t>& tiff);
 
 // Every pixel of a TIFF's first page as libtiff converts it to RGB, decoded
 // whole, stored first row on top: 0x00RRGGBB.

@@ -15,6 +15,10 @@ namespace {
 const char kSignature[] = "II*";  // and its terminating zero
 constexpr std::size_t kSignatureSize = 4;
 constexpr auto kDraw = DrawTiff;
+#elif defined(FUZZ_BIGTIFF)
+const char kSignature[] = "II+\0\x08\0\0";  // and its terminating zero
+constexpr std::size_t kSignatureSize = 8;
+constexpr auto kDraw = DrawTiff;
 #elif defined(FUZZ_PNG)
 const char kSignature[] = "\x89PNG\r\n\x1A\n";
 constexpr std::size_t kSignatureSize = 8;
