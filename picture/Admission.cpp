@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "picture/ClaimedSize.h"
+#include "picture/GifClaim.h"
 #include "picture/JpegClaim.h"
 #include "picture/PngClaim.h"
 #include "picture/TiffClaim.h"
@@ -31,8 +32,9 @@ bool TiffClaimHolds(ByteSource& file, const FileHead&) { return TiffHoldsItsClai
 
 bool PngChunksHold(ByteSource& file, const FileHead&) { return PngChunksFit(file); }
 
-constexpr ClaimCheck kClaimChecks[] = {BmpClaimHolds, JpegClaimHolds, TiffClaimHolds,
-                                       PngChunksHold};
+constexpr ClaimCheck kClaimChecks[] = {
+    BmpClaimHolds, JpegClaimHolds, TiffClaimHolds, PngChunksHold,
+    [](ByteSource& file, const FileHead&) { return GifHoldsItsClaim(file); }};
 
 PictureFormat FormatOf(const FileHead& head) {
     const std::uint8_t* b = head.bytes;

@@ -42,6 +42,14 @@ constexpr bool WithinDecodeBudget(std::uint64_t width, std::uint64_t count) {
 // keeps an A0 page at 600 dpi in grey (532 MiB of rows).
 constexpr std::uint64_t kMaxDecodeWork = std::uint64_t{768} << 20;
 
+// A pixel of a GIF's LZW data, in the same bytes of work: giflib expands
+// a pixel at a time, more slowly than zlib inflates a byte.
+constexpr std::uint64_t kGifPixelWork = 1;
+
+// A JPEG block decoded in one scan of a picture read whole (progressive, or
+// its components in scans of their own), in the same bytes of work.
+constexpr std::uint64_t kJpegBlockWork = 64;
+
 // Whether count units of size bytes each stay within the work budget.
 constexpr bool WithinWorkBudget(std::uint64_t size, std::uint64_t count) {
     return count == 0 || size <= kMaxDecodeWork / count;
