@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t kInputBytes = 64 * 1024;
+constexpr std::size_t kInputBytes = 256 * 1024;
 
 // The Paeth predictor of a (left), b (above) and c (above left): whichever
 // is nearest to a + b - c, preferring a, then b.
@@ -134,8 +134,12 @@ bool ImageDataInflater::FinishChunk() {
 }
 
 bool ImageDataInflater::Inflate(std::uint8_t* out, std::size_t count) {
+    return InflateSome(out, count) == count;
+}
+
+std::size_t ImageDataInflater::InflateSome(std::uint8_t* out, std::size_t count) {
     if (!ready_) {
-        if (inflateInit(&stream_) != Z_OK) return false;
+        if (inflateInit(&stream_) != Z_OK) return 0;
         ready_ = true;
         // The checksum comes after the last row, which a thumbnail rarely
         // reads; computing it would cost a tenth of the inflate.
@@ -144,12 +148,11 @@ bool ImageDataInflater::Inflate(std::uint8_t* out, std::size_t count) {
     stream_.next_out = out;
     stream_.avail_out = static_cast<uInt>(count);
     while (stream_.avail_out > 0) {
-        if (stream_.avail_in == 0 && !Refill()) return false;
+        if (stream_.avail_in == 0 && !Refill()) break;
         const int status = inflate(&stream_, Z_NO_FLUSH);
-        if (status == Z_STREAM_END) return stream_.avail_out == 0;
-        if (status != Z_OK) return false;
+        if (status != Z_OK) break;
     }
-    return true;
+    return count - stream_.avail_out;
 }
 
 bool Unfilter(unsigned type, const std::uint8_t* raw, std::uint8_t* row, const std::uint8_t* above,

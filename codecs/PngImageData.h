@@ -22,6 +22,10 @@ public:
     // Inflates exactly count bytes into out; false where the data are
     // damaged or end before.
     bool Inflate(std::uint8_t* out, std::size_t count);
+    // Up to count bytes into out: how many, fewer where the data are damaged
+    // or end before. (Inflating many rows at once spares zlib copying each
+    // into its window.)
+    std::size_t InflateSome(std::uint8_t* out, std::size_t count);
     // Reads the rest of the chunk that the last byte inflated came from and
     // checks its CRC: false where it is wrong. True where the file ends
     // inside the chunk: what was inflated is all there.

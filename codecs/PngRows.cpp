@@ -112,9 +112,14 @@ void InflateRows(ImageDataInflater& inflater, const PngRowPlan& plan, RowRing& r
             if (ring.stop) return;
         }
         std::size_t k = 0;
-        for (; k < n; ++k, cursor.Next()) {
-            std::uint8_t* slot = slots + ((first + k) % capacity) * slotBytes;
-            if (!inflater.Inflate(slot, cursor.RowBytes() + 1)) break;
+        std::uint8_t* block = slots + (first % capacity) * slotBytes;
+        if (plan.parts.size() == 1) {
+            // Rows of one size lie side by side in the block's slots.
+            k = inflater.InflateSome(block, n * slotBytes) / slotBytes;
+        } else {
+            for (; k < n; ++k, cursor.Next()) {
+                if (!inflater.Inflate(block + k * slotBytes, cursor.RowBytes() + 1)) break;
+            }
         }
         {
             const std::lock_guard<std::mutex> hold(ring.lock);
