@@ -40,9 +40,10 @@ constexpr bool WithinDecodeBudget(std::uint64_t width, std::uint64_t count) {
 // A page within the pixel budget can still take seconds (a picture of one
 // color compresses a thousandfold); the host waits for every run. The
 // slowest work per byte, a grey PNG every row of which is filtered with
-// Paeth's predictor (undone a byte at a time), takes about 2.5 s at the
-// bound on a 64-bit build; an A0 page at 600 dpi in grey (533 MiB of rows
-// with their filter bytes) stays within it.
+// Paeth's predictor (undone a byte at a time), takes about 1 s at the bound
+// on an idle 64-bit build (3.2 s of CPU with two cores shared fivefold);
+// an A0 page at 600 dpi in grey (533 MiB of rows with their filter bytes)
+// stays within it.
 constexpr std::uint64_t kMaxDecodeWork = std::uint64_t{576} << 20;
 
 // A pixel of a GIF's LZW data, in the same bytes of work: giflib expands
