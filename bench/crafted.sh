@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The worst inputs (a benchmark, not a test): the crafted files of the
 # thumbnail tests (tests/thumbnail/CraftedFiles.cpp), each through Thumbrix
-# under Wine once: CPU time (user + system) in ms, peak memory in MiB, and
+# under Wine once: wall and CPU time (user + system) in ms, peak memory in MiB, and
 # the low byte of the exit code (Wine passes no more on to a shell), with
 # the code the file should end with. A run still busy after LIMIT seconds is
 # killed and shown as such. Prints a Markdown table.
@@ -31,15 +31,17 @@ mkdir -p "$inputs" "$thumbs"
 "$wine" reg add 'HKCU\Software\Korvalis-Thumbrix' /v Size /t REG_SZ /d 80x80 /f >/dev/null
 "$wine" "$bin/MakeCraftedFiles.exe" "$(windows_path "$inputs")" | tr -d '\r' >"$work/crafted.list"
 
-echo "| File | Size | Expected | Exit code | CPU ms | Peak MiB | Thumbnail |"
-echo "|---|--:|---|---|--:|--:|---|"
+echo "| File | Size | Expected | Exit code | Wall ms | CPU ms | Peak MiB | Thumbnail |"
+echo "|---|--:|---|---|--:|--:|--:|---|"
 while read -r name expected; do
     rm -f "$thumbs"/*
     TIMEFORMAT='%3U %3S'
     code=0
+    started=$(date +%s%N)
     cpu=$({ time timeout -s KILL "$limit" /usr/bin/time -f %M -o "$work/rss" \
         "$wine" "$thumbrix" "/FOLDER=$(windows_path "$inputs")" "/FILES=$name" \
         >/dev/null 2>&1; } 2>&1) || code=$?
+    wall=$((($(date +%s%N) - started) / 1000000))
     ms=$(awk -v u="${cpu% *}" -v s="${cpu#* }" 'BEGIN { printf "%d", (u + s) * 1000 }')
     if [ "$code" = 137 ]; then
         result="killed after $limit s"
@@ -49,5 +51,5 @@ while read -r name expected; do
         rss=$(($(tail -n 1 "$work/rss") / 1024))
     fi
     made=$(ls "$thumbs" | tr '\n' ' ')
-    echo "| $name | $(stat -c %s "$inputs/$name") | $expected | $result | $ms | $rss | ${made:-none} |"
+    echo "| $name | $(stat -c %s "$inputs/$name") | $expected | $result | $wall | $ms | $rss | ${made:-none} |"
 done <"$work/crafted.list"

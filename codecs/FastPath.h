@@ -23,9 +23,10 @@ Verdict DrawThroughFastPath(const Probe& probe, ByteSource& source, Canvas& canv
 
 // Each format's path; the source is known to be of that format.
 Verdict DrawTiff(ByteSource& source, Canvas& canvas, const PlacePicture& place);
-// How a non-interlaced PNG's rows are decoded: on this thread alone, or
-// inflated on a second thread while this one undoes their filters (see
-// PngRowPipeline.h); by default, two where the machine has two cores or more.
+// How a PNG's rows are decoded: on this thread alone, or inflated on a
+// second thread while this one undoes their filters (see PngRows.h), with
+// the same verdict either way; by default, two where the machine has two
+// cores or more.
 enum class PngThreads { ByMachine, One, Two };
 Verdict DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& place,
                 PngThreads threads = PngThreads::ByMachine);

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "picture/DecodeBudget.h"
 #include "codecs/FastPath.h"
+#include "picture/DecodeBudget.h"
 
 namespace {
 
@@ -85,11 +85,12 @@ Verdict DrawGif(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
     const int height = image.Height;
     SampledCanvas drawing(canvas, width, height, place(width, height));
     if (drawing.Empty()) return Outcome::Drawn;
-    // LZW decodes every line down to the last that shows; an interlaced
-    // image sends that one in any of its passes.
+    // LZW decodes every line down to the last that shows, a byte a pixel;
+    // an interlaced image sends that one in any of its passes.
     const int decodedLines = image.Interlace ? height : drawing.LastRow() + 1;
-    if (!WithinDecodeBudget(static_cast<std::uint64_t>(width),
-                            static_cast<std::uint64_t>(decodedLines))) {
+    const auto lines = static_cast<std::uint64_t>(decodedLines);
+    if (!WithinDecodeBudget(static_cast<std::uint64_t>(width), lines) ||
+        !WithinWorkBudget(static_cast<std::uint64_t>(width) * kGifPixelWork, lines)) {
         return Outcome::Damaged;
     }
 

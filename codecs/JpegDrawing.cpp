@@ -132,10 +132,37 @@ std::uint64_t CoefficientBytes(const jpeg_decompress_struct& info) {
     return bytes;
 }
 
+// The work of a picture that libjpeg reads whole before its first row (a
+// progressive one, or one whose components come in scans of their own):
+// every scan decodes the blocks of its components again. Counted as each
+// scan begins; a picture that goes over the budget ends there.
+struct ScanWork {
+    jpeg_progress_mgr manager;
+    int scan = 0;  // the last scan counted
+    std::uint64_t blocks = 0;
+    bool over = false;
+};
+
+void CountScan(j_common_ptr common) {
+    const auto info = reinterpret_cast<j_decompress_ptr>(common);
+    auto* work = reinterpret_cast<ScanWork*>(info->progress);
+    if (info->input_scan_number == work->scan) return;
+    work->scan = info->input_scan_number;
+    for (int c = 0; c < info->comps_in_scan; ++c) {
+        const jpeg_component_info* component = info->cur_comp_info[c];
+        work->blocks += std::uint64_t{component->width_in_blocks} * component->height_in_blocks;
+    }
+    if (!WithinWorkBudget(kJpegBlockWork, work->blocks)) {
+        work->over = true;
+        ERREXIT(info, JERR_IMAGE_TOO_BIG);
+    }
+}
+
 struct Decompressor {
     jpeg_decompress_struct info{};
     JpegErrors errors{};
     StreamSource source{};
+    ScanWork work{};
     bool created = false;
     ~Decompressor() {
         if (created) jpeg_destroy_decompress(&info);
@@ -185,10 +212,14 @@ Verdict DrawJpeg(ByteSource& source, Canvas& canvas, const PlacePicture& place) 
     } else {
         return Outcome::LeftToPlatform;
     }
-    // The whole picture's coefficients, beyond what a run may hold: the
-    // platform's turn, whose size limit then applies.
-    if (info.progressive_mode && CoefficientBytes(info) > kMaxBufferedBytes) {
-        return Outcome::LeftToPlatform;
+    // A picture read whole keeps every coefficient until its last scan:
+    // beyond what a run may hold, it is too large for any decoder here (the
+    // platform's holds the coefficients and a bitmap of the whole picture).
+    const bool readWhole = info.progressive_mode || info.comps_in_scan < info.num_components;
+    if (readWhole && CoefficientBytes(info) > kMaxBufferedBytes) return Outcome::OutOfMemory;
+    if (readWhole) {
+        d->work.manager.progress_monitor = CountScan;
+        info.progress = &d->work.manager;
     }
     if (info.image_width == 0 || info.image_height == 0 || info.image_width > INT_MAX ||
         info.image_height > INT_MAX) {
@@ -212,5 +243,6 @@ Verdict DrawJpeg(ByteSource& source, Canvas& canvas, const PlacePicture& place) 
     RowTarget target{&drawing, format, &noTable, cmyk, info.saw_Adobe_marker != FALSE, width};
     const bool decoded = DecodeRows(&info, &d->errors, drawing.Rows().data(), drawing.Rows().size(),
                                     row.data(), DrawDecodedRow, &target);
+    if (d->work.over) return Outcome::Damaged;
     return decoded && d->errors.warnings == 0 ? Outcome::Drawn : Outcome::LeftToPlatform;
 }

@@ -1,6 +1,8 @@
-// PNG through libspng, row by row: the decoder keeps only the row before the
-// one it decodes, and stops after the last row that shows (for an interlaced
-// picture, after the last pixel that shows).
+// PNG: libspng reads the header and the chunks before the image data (the
+// palette among them); the rows come from our own row engine (PngRows.h),
+// which keeps only the row before the one it decodes and stops after the
+// last row that shows (for an interlaced picture, after the last pixel that
+// shows).
 
 #include <spng.h>
 
@@ -8,15 +10,14 @@
 #include <climits>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <thread>
 #include <vector>
 
-#include "picture/DecodeBudget.h"
 #include "codecs/FastPath.h"
-#include "codecs/PngImageData.h"
-#include "codecs/PngRowPipeline.h"
+#include "codecs/PngRows.h"
 #include "picture/ByteOrder.h"
+#include "picture/DecodeBudget.h"
+#include "picture/PngClaim.h"
 
 namespace {
 
@@ -111,17 +112,30 @@ std::uint64_t RowBytes(const spng_ihdr& header, std::uint64_t width) {
     return (width * Channels(header) * header.bit_depth + 7) / 8;
 }
 
-// Whether the rows down to the last that shows are work a page needs and
-// data the file can hold: the file's whole size, inflated as far as deflate
-// goes, must cover them with their filter bytes. An interlaced picture is
-// weighed whole, as its last pass holds every other row.
-bool WeighRows(const spng_ihdr& header, int lastRow, std::uint64_t fileSize) {
-    const std::uint64_t rowBytes = RowBytes(header, header.width);
-    const auto rows = header.interlace_method == SPNG_INTERLACE_NONE
-                          ? static_cast<std::uint64_t>(lastRow) + 1
-                          : std::uint64_t{header.height};
-    return rowBytes <= kMaxBlockBytes && WithinDecodeBudget(header.width, rows) &&
-           (rowBytes + 1) * rows / kMaxInflation <= fileSize;
+// Bytes of a whole pixel, 1 for packed pixels: how far back a row's filters
+// look.
+std::size_t PixelBytes(const spng_ihdr& header) {
+    return static_cast<std::size_t>(std::max(1, Channels(header) * header.bit_depth / 8));
+}
+
+// Whether the rows the plan reads are work a page needs and data the file
+// can hold: the file's whole size, inflated as far as deflate goes, must
+// cover them with their filter bytes.
+bool WeighRows(const spng_ihdr& header, const PngRowPlan& plan, std::uint64_t fileSize) {
+    if (RowBytes(header, header.width) > kMaxBlockBytes) return false;
+    std::uint64_t bytes = 0;
+    std::uint64_t pixelRows = 0;
+    std::uint64_t left = plan.rowsNeeded;
+    for (const PngRowPlan::Part& part : plan.parts) {
+        if (part.rowBytes == 0) continue;
+        const std::uint64_t rows = std::min<std::uint64_t>(left, part.rows);
+        bytes += rows * (part.rowBytes + 1);
+        pixelRows += rows;
+        left -= rows;
+    }
+    // Every row read is a row of at most the picture's width.
+    return WithinDecodeBudget(header.width, pixelRows) && WithinWorkBudget(bytes, 1) &&
+           bytes / kMaxInflation <= fileSize;
 }
 
 PixelLayout PackedLayout(int bits) {
@@ -193,124 +207,154 @@ bool Takes(const spng_ihdr& header) {
            header.height <= INT_MAX;
 }
 
-// Non-interlaced rows, front to back, each row that shows drawn as it comes.
-Verdict DrawRows(spng_ctx* png, const spng_ihdr& header, SampledCanvas& drawing, PixelLayout format,
-                 const std::vector<std::uint32_t>& table) {
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(RowBytes(header, header.width)));
-    const std::vector<int>& shown = drawing.Rows();
-    auto next = shown.begin();
-    for (int y = 0; y <= drawing.LastRow(); ++y) {
-        const int decoded = spng_decode_row(png, row.data(), row.size());
-        if (decoded != 0 && !(decoded == SPNG_EOI && y == static_cast<int>(header.height) - 1)) {
-            return Outcome::LeftToPlatform;
-        }
-        if (y != *next) continue;
-        ++next;
-        Narrow(header, row.data(), static_cast<std::size_t>(drawing.Columns().back()) + 1);
-        drawing.DrawRow(y, row.data(), format, table);
-    }
-    return Outcome::Drawn;
+bool TwoThreads(PngThreads threads) {
+    return threads == PngThreads::Two ||
+           (threads == PngThreads::ByMachine && std::thread::hardware_concurrency() >= 2);
 }
 
-// The same on two threads (see PngRowPipeline.h); nothing where the second
-// thread cannot be started.
-std::optional<Verdict> DrawPipelined(ByteSource& source, const spng_ihdr& header,
-                                     SampledCanvas& drawing, PixelLayout format,
-                                     const std::vector<std::uint32_t>& table) {
-    const std::uint64_t firstChunk = FirstImageDataChunk(source);
-    if (firstChunk == 0) return Outcome::LeftToPlatform;
-    const auto rowBytes = static_cast<std::size_t>(RowBytes(header, header.width));
-    const auto pixelBytes =
-        static_cast<std::size_t>(std::max(1, Channels(header) * header.bit_depth / 8));
+// Rows stored one by one, down to the last that shows.
+PngRowPlan PlanRows(const spng_ihdr& header, const SampledCanvas& drawing) {
+    PngRowPlan plan;
+    plan.pixelBytes = PixelBytes(header);
+    plan.parts.push_back({static_cast<std::size_t>(RowBytes(header, header.width)), header.height});
+    plan.rowsNeeded = static_cast<std::size_t>(drawing.LastRow()) + 1;
+    return plan;
+}
+
+// Each row that shows drawn as it comes.
+Verdict DrawRows(ByteSource& source, std::uint64_t firstChunk, const spng_ihdr& header,
+                 const PngRowPlan& plan, bool twoThreads, SampledCanvas& drawing,
+                 PixelLayout format, const std::vector<std::uint32_t>& table) {
     const auto columns = static_cast<std::size_t>(drawing.Columns().back()) + 1;
     const auto usedBytes = static_cast<std::size_t>(RowBytes(header, columns));
     std::vector<std::uint8_t> shown(usedBytes);
     auto next = drawing.Rows().begin();
-    const PipelineResult result =
-        PipelineRows(source, firstChunk, rowBytes, pixelBytes, drawing.LastRow(),
-                     [&](int y, const std::uint8_t* row) {
-                         if (y != *next) return;
-                         ++next;
-                         // The row stays as it is: the next one is unfiltered against it.
-                         std::memcpy(shown.data(), row, usedBytes);
-                         Narrow(header, shown.data(), columns);
-                         drawing.DrawRow(y, shown.data(), format, table);
-                     });
-    switch (result) {
-        case PipelineResult::Done:
-            return Outcome::Drawn;
-        case PipelineResult::Failed:
-            return Outcome::LeftToPlatform;
-        case PipelineResult::NoThread:
-            break;
-    }
-    return std::nullopt;
-}
-
-bool TwoThreads(PngThreads threads) {
-    return threads == PngThreads::Two ||
-           (threads == PngThreads::ByMachine && std::thread::hardware_concurrency() >= 2);
+    const bool read = ReadPngRows(source, firstChunk, plan, twoThreads,
+                                  [&](std::size_t, std::size_t row, const std::uint8_t* bytes) {
+                                      const int y = static_cast<int>(row);
+                                      if (y != *next) return;
+                                      ++next;
+                                      // The row stays as it is: the next one
+                                      // is unfiltered against it.
+                                      std::memcpy(shown.data(), bytes, usedBytes);
+                                      Narrow(header, shown.data(), columns);
+                                      drawing.DrawRow(y, shown.data(), format, table);
+                                  });
+    return read ? Outcome::Drawn : Outcome::LeftToPlatform;
 }
 
 // Adam7: seven passes, each a sub-picture of every dx-th column from x0 and
 // every dy-th row from y0. Every pixel comes in exactly one pass.
 constexpr int kPassX0[] = {0, 4, 0, 2, 0, 1, 0};
 constexpr int kPassDx[] = {8, 8, 4, 4, 2, 2, 1};
+constexpr int kPassY0[] = {0, 0, 4, 0, 2, 0, 1};
+constexpr int kPassDy[] = {8, 8, 8, 4, 4, 2, 2};
 
 // Interlaced rows: the pixels that show (shown rows by shown columns, no
-// more than the canvas) are gathered from the passes as they come, and
-// decoding stops once the last of them has come; then each row is drawn.
-Verdict DrawPasses(spng_ctx* png, const spng_ihdr& header, SampledCanvas& drawing,
-                   PixelLayout format, const std::vector<std::uint32_t>& table) {
-    const std::vector<int>& rows = drawing.Rows();
-    const std::vector<int>& columns = drawing.Columns();
-    // Per pass: where each column that shows lies in the pass's scanlines,
-    // and which of the columns that show it is.
-    std::vector<int> inPass[7], columnIndex[7];
-    for (std::size_t j = 0; j < columns.size(); ++j) {
-        for (int pass = 0; pass < 7; ++pass) {
-            const int x = columns[j] - kPassX0[pass];
-            if (x >= 0 && x % kPassDx[pass] == 0) {
-                inPass[pass].push_back(x / kPassDx[pass]);
-                columnIndex[pass].push_back(static_cast<int>(j));
+// more than the canvas) are gathered from the passes as they come, down to
+// the pass's row that brings the last of them; then each row is drawn.
+class Passes {
+public:
+    Passes(const spng_ihdr& header, const SampledCanvas& drawing) : header_(header) {
+        const std::vector<int>& columns = drawing.Columns();
+        for (std::size_t j = 0; j < columns.size(); ++j) {
+            for (int pass = 0; pass < 7; ++pass) {
+                const int x = columns[j] - kPassX0[pass];
+                if (x >= 0 && x % kPassDx[pass] == 0) {
+                    inPass_[pass].push_back(x / kPassDx[pass]);
+                    columnIndex_[pass].push_back(static_cast<int>(j));
+                }
             }
         }
+        cells_.resize(drawing.Rows().size() * columns.size());
+        colors_.resize(columns.size());
     }
-    std::vector<std::uint32_t> cells(rows.size() * columns.size());
-    std::size_t missing = cells.size();
-    std::vector<std::uint32_t> colors(columns.size());
-    std::vector<std::uint8_t> scanline(static_cast<std::size_t>(RowBytes(header, header.width)));
-    while (missing > 0) {
-        spng_row_info info{};
-        if (spng_get_row_info(png, &info) != 0) return Outcome::LeftToPlatform;
-        const int decoded = spng_decode_scanline(png, scanline.data(), scanline.size());
-        if (decoded != 0 && decoded != SPNG_EOI) return Outcome::LeftToPlatform;
-        const auto row = std::lower_bound(rows.begin(), rows.end(), static_cast<int>(info.row_num));
-        const std::vector<int>& at = inPass[info.pass];
-        if (row != rows.end() && *row == static_cast<int>(info.row_num) && !at.empty()) {
-            Narrow(header, scanline.data(), static_cast<std::size_t>(at.back()) + 1);
-            SampleRow(format, scanline.data(), table, at.data(), at.size(), colors.data());
-            std::uint32_t* cellRow = cells.data() + (row - rows.begin()) * columns.size();
-            for (std::size_t m = 0; m < at.size(); ++m)
-                cellRow[columnIndex[info.pass][m]] = colors[m];
-            missing -= at.size();
+
+    PngRowPlan Plan(const SampledCanvas& drawing) const {
+        PngRowPlan plan;
+        plan.pixelBytes = PixelBytes(header_);
+        std::size_t before = 0;  // rows of the passes before
+        for (int pass = 0; pass < 7; ++pass) {
+            const std::uint64_t width = Side(header_.width, kPassX0[pass], kPassDx[pass]);
+            const std::uint64_t rows = Side(header_.height, kPassY0[pass], kPassDy[pass]);
+            const auto rowBytes =
+                static_cast<std::size_t>(width > 0 ? RowBytes(header_, width) : 0);
+            plan.parts.push_back({rowBytes, static_cast<std::size_t>(rowBytes > 0 ? rows : 0)});
+            if (rowBytes == 0) continue;
+            if (!inPass_[pass].empty()) {
+                for (auto y = drawing.Rows().rbegin(); y != drawing.Rows().rend(); ++y) {
+                    if (*y < kPassY0[pass] || (*y - kPassY0[pass]) % kPassDy[pass] != 0) continue;
+                    const auto last =
+                        static_cast<std::size_t>((*y - kPassY0[pass]) / kPassDy[pass]);
+                    plan.rowsNeeded = before + last + 1;
+                    break;
+                }
+            }
+            before += static_cast<std::size_t>(rows);
         }
-        if (decoded == SPNG_EOI && missing > 0) return Outcome::LeftToPlatform;
+        return plan;
     }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        drawing.DrawColors(rows[i], cells.data() + i * columns.size());
+
+    // One pass's row, its columns that show sampled into the cells.
+    void Take(const SampledCanvas& drawing, std::size_t pass, std::size_t passRow,
+              const std::uint8_t* bytes, PixelLayout format,
+              const std::vector<std::uint32_t>& table) {
+        const std::vector<int>& at = inPass_[pass];
+        const std::vector<int>& rows = drawing.Rows();
+        const int y = kPassY0[pass] + static_cast<int>(passRow) * kPassDy[pass];
+        const auto row = std::lower_bound(rows.begin(), rows.end(), y);
+        if (at.empty() || row == rows.end() || *row != y) return;
+        const auto used = static_cast<std::size_t>(at.back()) + 1;
+        scanline_.assign(bytes, bytes + RowBytes(header_, used));
+        Narrow(header_, scanline_.data(), used);
+        SampleRow(format, scanline_.data(), table, at.data(), at.size(), colors_.data());
+        std::uint32_t* cellRow = cells_.data() + (row - rows.begin()) * colors_.size();
+        for (std::size_t m = 0; m < at.size(); ++m) cellRow[columnIndex_[pass][m]] = colors_[m];
     }
+
+    void Draw(SampledCanvas& drawing) const {
+        const std::vector<int>& rows = drawing.Rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            drawing.DrawColors(rows[i], cells_.data() + i * colors_.size());
+        }
+    }
+
+private:
+    // Pixels of a pass along a side of size pixels.
+    static std::uint64_t Side(std::uint64_t size, int first, int step) {
+        return size > static_cast<std::uint64_t>(first) ? (size - first + step - 1) / step : 0;
+    }
+
+    const spng_ihdr& header_;
+    // Per pass: where each column that shows lies in the pass's rows, and
+    // which of the columns that show it is.
+    std::vector<int> inPass_[7], columnIndex_[7];
+    std::vector<std::uint32_t> cells_;
+    std::vector<std::uint32_t> colors_;
+    std::vector<std::uint8_t> scanline_;
+};
+
+Verdict DrawPasses(ByteSource& source, std::uint64_t firstChunk, const PngRowPlan& plan,
+                   bool twoThreads, Passes& passes, SampledCanvas& drawing, PixelLayout format,
+                   const std::vector<std::uint32_t>& table) {
+    const bool read =
+        ReadPngRows(source, firstChunk, plan, twoThreads,
+                    [&](std::size_t pass, std::size_t row, const std::uint8_t* bytes) {
+                        passes.Take(drawing, pass, row, bytes, format, table);
+                    });
+    if (!read) return Outcome::LeftToPlatform;
+    passes.Draw(drawing);
     return Outcome::Drawn;
 }
 
 }  // namespace
 
 Verdict DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& place, PngThreads threads) {
+    // A PNG whose image data never begin shows nothing on any decoder.
+    const std::uint64_t firstChunk = FirstPngImageData(source);
+    if (firstChunk == 0) return Outcome::Damaged;
     PngStream stream(source);
-    // zlib's Adler-32 of the whole image data is compared only at its end,
-    // which a thumbnail rarely reads, yet computing it costs a tenth of the
-    // decode; each chunk's CRC still guards the bytes read.
-    const std::unique_ptr<spng_ctx, ContextFreer> context(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
+    const std::unique_ptr<spng_ctx, ContextFreer> context(spng_ctx_new(0));
     if (!context) return Outcome::LeftToPlatform;
     spng_ctx* png = context.get();
     if (spng_set_png_stream(png, ReadStream, &stream) != 0 ||
@@ -323,32 +367,25 @@ Verdict DrawPng(ByteSource& source, Canvas& canvas, const PlacePicture& place, P
     if (status == SPNG_EUSER_WIDTH || status == SPNG_EUSER_HEIGHT) return Outcome::Damaged;
     if (status != 0) return Outcome::LeftToPlatform;
     if (!Takes(header)) return Outcome::LeftToPlatform;
-    // Every chunk before the image data is read here, and the image data
-    // must begin. Damage there (a wrong CRC, a chunk libspng finds invalid,
-    // no image data at all) leaves the page to the platform, whose verdict
-    // stands, even for a page that shows no pixel.
+    // Every chunk before the image data is read here. Damage there (a wrong
+    // CRC, a chunk libspng finds invalid) leaves the page to the platform,
+    // whose verdict stands, even for a page that shows no pixel.
     if (spng_decode_chunks(png) != 0) return Outcome::LeftToPlatform;
     const int width = static_cast<int>(header.width);
     const int height = static_cast<int>(header.height);
     SampledCanvas drawing(canvas, width, height, place(width, height));
-    if (!drawing.Empty() && !WeighRows(header, drawing.LastRow(), source.Size())) {
-        return Outcome::Damaged;
-    }
     PixelLayout format = PixelLayout::Rgb24;
     std::vector<std::uint32_t> table;
     if (!RowLayoutOf(png, header, format, table)) return Outcome::LeftToPlatform;
-    if (!drawing.Empty() && header.interlace_method == SPNG_INTERLACE_NONE &&
-        RowBytes(header, header.width) <= kMaxPipelinedRowBytes && TwoThreads(threads)) {
-        if (const std::optional<Verdict> drawn =
-                DrawPipelined(source, header, drawing, format, table)) {
-            return *drawn;
-        }
-    }
-    if (spng_decode_image(png, nullptr, 0, SPNG_FMT_RAW, SPNG_DECODE_PROGRESSIVE) != 0) {
-        return Outcome::LeftToPlatform;
-    }
     if (drawing.Empty()) return Outcome::Drawn;
-    return header.interlace_method == SPNG_INTERLACE_NONE
-               ? DrawRows(png, header, drawing, format, table)
-               : DrawPasses(png, header, drawing, format, table);
+    const bool twoThreads = TwoThreads(threads);
+    if (header.interlace_method == SPNG_INTERLACE_NONE) {
+        const PngRowPlan plan = PlanRows(header, drawing);
+        if (!WeighRows(header, plan, source.Size())) return Outcome::Damaged;
+        return DrawRows(source, firstChunk, header, plan, twoThreads, drawing, format, table);
+    }
+    Passes passes(header, drawing);
+    const PngRowPlan plan = passes.Plan(drawing);
+    if (!WeighRows(header, plan, source.Size())) return Outcome::Damaged;
+    return DrawPasses(source, firstChunk, plan, twoThreads, passes, drawing, format, table);
 }

@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr std::uint64_t kSignatureSize = 8;
-constexpr std::size_t kInputBytes = 64 * 1024;
+constexpr std::size_t kInputBytes = 256 * 1024;
 
 // The Paeth predictor of a (left), b (above) and c (above left): whichever
 // is nearest to a + b - c, preferring a, then b.
@@ -80,19 +79,6 @@ void UnpaethPixels(const std::uint8_t* raw, std::uint8_t* out, const std::uint8_
 
 }  // namespace
 
-std::uint64_t FirstImageDataChunk(ByteSource& file) {
-    const std::uint64_t size = file.Size();
-    std::uint64_t position = kSignatureSize;
-    for (;;) {
-        std::uint8_t head[8];  // length, type
-        if (file.ReadAt(position, head, sizeof head) != sizeof head) return 0;
-        if (std::memcmp(head + 4, "IDAT", 4) == 0) return position;
-        const std::uint64_t whole = std::uint64_t{Big32(head)} + 12;
-        if (whole > size - position) return 0;
-        position += whole;
-    }
-}
-
 ImageDataInflater::ImageDataInflater(ByteSource& source, std::uint64_t firstChunk)
     : source_(source), position_(firstChunk), input_(kInputBytes) {}
 
@@ -130,9 +116,30 @@ bool ImageDataInflater::Refill() {
     return true;
 }
 
+bool ImageDataInflater::FinishChunk() {
+    if (!started_) return true;
+    // A file cut short inside the chunk still gave the rows read.
+    if (chunkLeft_ + 4 > source_.Size() - position_) return true;
+    while (chunkLeft_ > 0) {
+        const std::size_t part = source_.ReadAt(
+            position_, input_.data(),
+            chunkLeft_ < input_.size() ? static_cast<std::size_t>(chunkLeft_) : input_.size());
+        if (part == 0) return false;
+        crc_ = static_cast<std::uint32_t>(crc32(crc_, input_.data(), static_cast<uInt>(part)));
+        position_ += part;
+        chunkLeft_ -= part;
+    }
+    std::uint8_t stored[4];
+    return source_.ReadAt(position_, stored, 4) == 4 && Big32(stored) == crc_;
+}
+
 bool ImageDataInflater::Inflate(std::uint8_t* out, std::size_t count) {
+    return InflateSome(out, count) == count;
+}
+
+std::size_t ImageDataInflater::InflateSome(std::uint8_t* out, std::size_t count) {
     if (!ready_) {
-        if (inflateInit(&stream_) != Z_OK) return false;
+        if (inflateInit(&stream_) != Z_OK) return 0;
         ready_ = true;
         // The checksum comes after the last row, which a thumbnail rarely
         // reads; computing it would cost a tenth of the inflate.
@@ -141,12 +148,11 @@ bool ImageDataInflater::Inflate(std::uint8_t* out, std::size_t count) {
     stream_.next_out = out;
     stream_.avail_out = static_cast<uInt>(count);
     while (stream_.avail_out > 0) {
-        if (stream_.avail_in == 0 && !Refill()) return false;
+        if (stream_.avail_in == 0 && !Refill()) break;
         const int status = inflate(&stream_, Z_NO_FLUSH);
-        if (status == Z_STREAM_END) return stream_.avail_out == 0;
-        if (status != Z_OK) return false;
+        if (status != Z_OK) break;
     }
-    return true;
+    return count - stream_.avail_out;
 }
 
 bool Unfilter(unsigned type, const std::uint8_t* raw, std::uint8_t* row, const std::uint8_t* above,

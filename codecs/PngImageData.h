@@ -1,8 +1,7 @@
 #pragma once
-// A PNG's image data read without libspng, for the decoder that inflates on
-// one thread and unfilters on another: the IDAT chunks' bytes (each chunk's
-// CRC checked), inflated with zlib (its Adler-32 left unchecked, as it comes
-// only after the last row), and the rows' filters undone.
+// The parts of the PNG row engine (PngRows.h): the IDAT chunks' bytes (each
+// chunk's CRC checked), inflated with zlib (its Adler-32 left unchecked, as
+// it comes only after the last row), and a row's filter undone.
 
 #include <zlib.h>
 
@@ -11,10 +10,6 @@
 #include <vector>
 
 #include "picture/ByteSource.h"
-
-// Where the first image data chunk begins (its length field), or 0 where
-// the chunks before it cannot be walked.
-std::uint64_t FirstImageDataChunk(ByteSource& file);
 
 class ImageDataInflater {
 public:
@@ -27,6 +22,14 @@ public:
     // Inflates exactly count bytes into out; false where the data are
     // damaged or end before.
     bool Inflate(std::uint8_t* out, std::size_t count);
+    // Up to count bytes into out: how many, fewer where the data are damaged
+    // or end before. (Inflating many rows at once spares zlib copying each
+    // into its window.)
+    std::size_t InflateSome(std::uint8_t* out, std::size_t count);
+    // Reads the rest of the chunk that the last byte inflated came from and
+    // checks its CRC: false where it is wrong. True where the file ends
+    // inside the chunk: what was inflated is all there.
+    bool FinishChunk();
 
 private:
     // Refills input_ from the image data chunks; false at their end or on

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "picture/DecodeBudget.h"
+
 namespace {
 
 class RunLengthRows {
@@ -16,6 +18,17 @@ public:
 
     // True once the top row that shows is complete.
     bool Done() const { return stored_ > lastStored_; }
+    // Rows from the bottom up to the top row that shows.
+    std::uint64_t RowsToWalk() const { return static_cast<std::uint64_t>(lastStored_) + 1; }
+    // Whether the row has room for another pixel.
+    bool Room() const { return x_ < rows_.width; }
+
+    // Counts work done (a code's bytes, a pixel, a row's width); false once
+    // it is beyond the budget.
+    bool Spend(std::uint64_t units) {
+        work_ += units;
+        return work_ <= kMaxDecodeWork;
+    }
 
     void Put(std::uint32_t index) {
         if (x_ >= rows_.width) return;
@@ -35,6 +48,7 @@ public:
         const int y = rows_.height - 1 - stored_;
         if (y >= 0 && drawing_.Shows(y)) drawing_.DrawRow(y, row_.data(), PixelLayout::Rgb24, {});
         std::fill(row_.begin(), row_.end(), std::uint8_t{0});
+        work_ += static_cast<std::uint64_t>(rows_.width);
         ++stored_;
         if (!keepColumn) x_ = 0;
     }
@@ -47,6 +61,7 @@ private:
     int lastStored_;
     int stored_ = 0;
     int x_ = 0;
+    std::uint64_t work_ = 0;
 };
 
 }  // namespace
@@ -57,14 +72,19 @@ bool DrawRunLengthBmp(ByteSource& file, const BmpRows& rows,
     SampledCanvas drawing(canvas, rows.width, rows.height, area);
     if (drawing.Empty()) return true;
     RunLengthRows out(rows, table, drawing);
+    // Every row up to the top one that shows is walked, pixel by pixel: a
+    // page of more is more work than a page needs, whatever its codes.
+    if (!WithinWorkBudget(static_cast<std::uint64_t>(rows.width), out.RowsToWalk())) return false;
     const bool four = rows.coding == BmpCoding::RunLength4;
     std::uint64_t at = rows.pixelOffset;
     const auto next = [&file, &at](std::uint8_t& byte) { return file.ReadAt(at++, &byte, 1) == 1; };
     while (!out.Done()) {
         std::uint8_t count = 0, code = 0;
-        if (!next(count) || !next(code)) return false;
+        // Codes that move no pixel (runs past a row's end, empty deltas)
+        // are work too.
+        if (!out.Spend(2) || !next(count) || !next(code)) return false;
         if (count > 0) {
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < count && out.Room(); ++i)
                 out.Put(four ? (i % 2 == 0 ? code >> 4 : code & 15) : code);
         } else if (code == 0) {
             out.NextRow();
@@ -78,6 +98,7 @@ bool DrawRunLengthBmp(ByteSource& file, const BmpRows& rows,
         } else {
             // A literal run, padded to a whole number of 16-bit words.
             const int bytes = four ? (code + 1) / 2 : code;
+            if (!out.Spend(static_cast<std::uint64_t>(bytes))) return false;
             for (int i = 0; i < bytes; ++i) {
                 std::uint8_t b = 0;
                 if (!next(b)) return false;

@@ -14,7 +14,9 @@
 #include "picture/SampledCanvas.h"
 
 // False when the codes end, or the file does, before the top row that
-// shows is complete: the canvas is then drawn in part. Throws std::bad_alloc.
+// shows is complete, or when walking them is more work than a page needs
+// (see DecodeBudget.h): the canvas is then drawn in part. Throws
+// std::bad_alloc.
 bool DrawRunLengthBmp(ByteSource& file, const BmpRows& rows,
                       const std::vector<std::uint32_t>& table, Canvas& canvas,
                       const CanvasArea& area);

@@ -22,7 +22,7 @@ constexpr std::uint64_t kMaxBlockBytes = std::uint64_t{64} << 20;
 // JPEG keeps every coefficient of the page until its last scan, 3 bytes a
 // pixel with 4:2:0 chroma. Half the run's memory limit: an A3 page at
 // 600 dpi fits.
-constexpr std::uint64_t kMaxBufferedBytes = std::uint64_t{256} << 20;
+constexpr std::uint64_t kMaxBufferedBytes = std::uint64_t{224} << 20;
 
 // The widest and tallest picture a decoder starts on: 2^24 pixels, a
 // printed page of 700 m at 600 dpi.
@@ -38,9 +38,21 @@ constexpr bool WithinDecodeBudget(std::uint64_t width, std::uint64_t count) {
 // and unfiltered (PNG, Deflate TIFF), expanded (LZW in GIF and TIFF), the
 // codes of a run-length BMP, a JPEG's coefficient blocks times its scans.
 // A page within the pixel budget can still take seconds (a picture of one
-// color compresses a thousandfold); the host waits for every run. The bound
-// keeps an A0 page at 600 dpi in grey (532 MiB of rows).
-constexpr std::uint64_t kMaxDecodeWork = std::uint64_t{768} << 20;
+// color compresses a thousandfold); the host waits for every run. The
+// slowest work per byte, a grey PNG every row of which is filtered with
+// Paeth's predictor (undone a byte at a time), takes about 1 s at the bound
+// on an idle 64-bit build (3.2 s of CPU with two cores shared fivefold);
+// an A0 page at 600 dpi in grey (533 MiB of rows with their filter bytes)
+// stays within it.
+constexpr std::uint64_t kMaxDecodeWork = std::uint64_t{576} << 20;
+
+// A pixel of a GIF's LZW data, in the same bytes of work: giflib expands
+// a pixel at a time, more slowly than zlib inflates a byte.
+constexpr std::uint64_t kGifPixelWork = 2;
+
+// A JPEG block decoded in one scan of a picture read whole (progressive, or
+// its components in scans of their own), in the same bytes of work.
+constexpr std::uint64_t kJpegBlockWork = 16;
 
 // Whether count units of size bytes each stay within the work budget.
 constexpr bool WithinWorkBudget(std::uint64_t size, std::uint64_t count) {

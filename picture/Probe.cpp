@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "picture/ByteOrder.h"
+#include "picture/GifClaim.h"
 #include "picture/JpegClaim.h"
 #include "picture/PngClaim.h"
 #include "picture/TiffClaim.h"
@@ -29,10 +30,11 @@ void ProbeJpeg(ByteSource& file, Probe& probe) {
     probe.claimHolds = claim.holds;
 }
 
-void ProbeGif(const FileHead& file, Probe& probe) {
-    if (file.Count() >= 10) {
-        probe.size = PixelSize{Little16(file.Bytes() + 6), Little16(file.Bytes() + 8)};
+void ProbeGif(const FileHead& head, ByteSource& file, Probe& probe) {
+    if (head.Count() >= 10) {
+        probe.size = PixelSize{Little16(head.Bytes() + 6), Little16(head.Bytes() + 8)};
     }
+    probe.claimHolds = GifHoldsItsClaim(file);
 }
 
 // Every BMP is read by our own code: one it cannot read is no picture.
@@ -81,7 +83,7 @@ Probe ProbeFile(FileHead& file) {
             ProbeJpeg(walked, probe);
             break;
         case FileKind::Gif:
-            ProbeGif(file, probe);
+            ProbeGif(file, walked, probe);
             break;
         case FileKind::Bmp:
             ProbeBmp(file, probe);

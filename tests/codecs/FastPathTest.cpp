@@ -364,7 +364,7 @@ TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
     const std::vector<std::uint8_t> noColors = MakeGif(grey, noTable);
 
     // A progressive JPEG holds the coefficients of the whole picture: 20000
-    // x 20000 pixels need 1.2 GB of them.
+    // x 20000 pixels need 1.2 GB of them, more than any decoder here may hold.
     std::vector<std::uint8_t> jpeg =
         MakeJpeg(PatternRaster(16, 16, 3, 8), JpegWith(&JpegOptions::progressive));
     for (std::size_t at = 2; at + 9 < jpeg.size(); ++at) {
@@ -387,7 +387,7 @@ TEST(FastPath, ClaimsBeyondAPageOrTheDataAreRefused) {
         {"2^24 + 1 wide", Claiming(png, (1u << 24) + 1, 1), Outcome::Damaged},
         {"text chunks", Claiming(png, 64, 64, texts), Outcome::Drawn},
         {"GIF of 65535 x 65535", gif, Outcome::Damaged},
-        {"progressive JPEG of 20000 x 20000", jpeg, Outcome::LeftToPlatform},
+        {"progressive JPEG of 20000 x 20000", jpeg, Outcome::OutOfMemory},
         {"GIF without any colors", noColors, Outcome::Damaged},
     };
     const CanvasArea whole{0, 0, 16, 16};
@@ -443,7 +443,8 @@ TEST(FastPath, DamageBeforeTheImageDataIsLeftToThePlatform) {
         Verdict result;
     };
     const Damage cases[] = {
-        {"no image data, no pixel shows", noImageData, none, Outcome::LeftToPlatform},
+        // Damaged on any decoder, without the platform being asked.
+        {"no image data, no pixel shows", noImageData, none, Outcome::Damaged},
         {"header's CRC wrong", Changed(png, "IHDR", nothing, false), whole,
          Outcome::LeftToPlatform},
         {"profile's CRC wrong", Changed(png, "iCCP", nothing, false), whole, Outcome::Drawn},
@@ -511,6 +512,131 @@ TEST(PngImageData, UnfilterUndoesEachFilter) {
     }
     std::uint8_t byte = 0;
     EXPECT_FALSE(Unfilter(5, &byte, &byte + 1, &byte, 1, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// The PNG with its image data in chunks of at most size bytes.
+std::vector<std::uint8_t> InChunksOf(const std::vector<std::uint8_t>& png, std::size_t size) {
+    std::vector<std::uint8_t> data;
+    std::size_t at = ChunkAt(png, "IDAT");
+    const std::size_t first = at;
+    for (; std::string(png.begin() + at + 4, png.begin() + at + 8) == "IDAT";
+         at += 12 + BigEndianAt(png, at)) {
+        data.insert(data.end(), png.begin() + at + 8, png.begin() + at + 8 + BigEndianAt(png, at));
+    }
+    std::vector<std::uint8_t> out(png.begin(), png.begin() + first);
+    for (std::size_t from = 0; from < data.size(); from += size) {
+        const std::vector<std::uint8_t> chunk = Chunk(
+            "IDAT", std::vector<std::uint8_t>(data.begin() + from,
+                                              data.begin() + std::min(data.size(), from + size)));
+        out.insert(out.end(), chunk.begin(), chunk.end());
+    }
+    out.insert(out.end(), png.begin() + at, png.end());
+    return out;
+}
+
+// How many bytes of a zlib stream inflate to count bytes at least.
+std::size_t BytesInflatingTo(const std::vector<std::uint8_t>& zlib, std::size_t count) {
+    z_stream stream{};
+    inflateInit(&stream);
+    std::vector<std::uint8_t> out(count);
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(count);
+    std::size_t used = 0;
+    while (stream.avail_out > 0 && used < zlib.size()) {
+        std::uint8_t byte = zlib[used++];
+        stream.next_in = &byte;
+        stream.avail_in = 1;
+        inflate(&stream, Z_NO_FLUSH);
+    }
+    inflateEnd(&stream);
+    return used;
+}
+
+// Where a file is cut or damaged, the one row engine answers the same on one
+// thread and on two: what is read decides, never the machine. The top
+// quarter of a tall page shows (rows 4, 12, ..., 60), its image data in
+// chunks of 1000 bytes.
+TEST(FastPath, ACutOrDamagedPngEndsAlikeOnOneAndTwoThreads) {
+    const Raster tall = PatternRaster(64, 256, 3, 8);
+    const std::vector<std::uint8_t> png = InChunksOf(MakePng(tall, {}), 1000);
+    const std::size_t idat = ChunkAt(png, "IDAT");
+    const std::size_t iend = ChunkAt(png, "IEND");
+    // The image data as one stream, and where in the file its n-th byte lies.
+    std::vector<std::uint8_t> zlib;
+    std::vector<std::size_t> fileAt;
+    for (std::size_t at = idat; at < iend; at += 12 + BigEndianAt(png, at)) {
+        for (std::size_t i = 0; i < BigEndianAt(png, at); ++i) {
+            zlib.push_back(png[at + 8 + i]);
+            fileAt.push_back(at + 8 + i);
+        }
+    }
+    // The last byte that rows 0 to 60 need, and the chunk that holds it.
+    const std::size_t lastNeeded = fileAt[BytesInflatingTo(zlib, 61 * (64 * 3 + 1)) - 1];
+    std::size_t holding = idat;
+    while (holding + 12 + BigEndianAt(png, holding) <= lastNeeded) {
+        holding += 12 + BigEndianAt(png, holding);
+    }
+    const std::size_t after = holding + 12 + BigEndianAt(png, holding);
+    ASSERT_LT(after, iend);  // more chunks follow
+    const auto cut = [&png](std::size_t size) {
+        return std::vector<std::uint8_t>(png.begin(), png.begin() + size);
+    };
+    const auto crcWrong = [&png](std::size_t chunk) {
+        std::vector<std::uint8_t> damaged = png;
+        damaged[chunk + 8 + BigEndianAt(png, chunk) + 3] ^= 1;
+        return damaged;
+    };
+    struct Cut {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        Verdict result;
+    };
+    const Cut cases[] = {
+        {"whole", png, Outcome::Drawn},
+        {"cut before the image data", cut(idat), Outcome::Damaged},
+        {"cut inside the first chunk's head", cut(idat + 5), Outcome::Damaged},
+        {"cut after the first chunk's head", cut(idat + 8), Outcome::Damaged},
+        {"cut inside the image data before the last row shown", cut(lastNeeded / 2),
+         Outcome::LeftToPlatform},
+        {"cut a byte before the last row shown ends", cut(lastNeeded), Outcome::LeftToPlatform},
+        {"cut just after the last row shown", cut(lastNeeded + 1), Outcome::Drawn},
+        {"cut inside that chunk's CRC", cut(after - 2), Outcome::Drawn},
+        {"cut after that chunk", cut(after), Outcome::Drawn},
+        {"cut before IEND", cut(iend), Outcome::Drawn},
+        {"CRC wrong in the first chunk", crcWrong(idat), Outcome::LeftToPlatform},
+        {"CRC wrong in the chunk of the last row shown", crcWrong(holding),
+         Outcome::LeftToPlatform},
+        {"CRC wrong in the chunk after it", crcWrong(after), Outcome::Drawn},
+        {"IEND before the image data",
+         [&] {
+             std::vector<std::uint8_t> early = cut(idat);
+             const std::vector<std::uint8_t> end(png.begin() + iend, png.end());
+             early.insert(early.end(), end.begin(), end.end());
+             return early;
+         }(),
+         Outcome::Damaged},
+    };
+    const CanvasArea topQuarter{0, 0, 8, 32};
+    for (const Cut& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const PngThreads threads : {PngThreads::One, PngThreads::Two}) {
+            SCOPED_TRACE(threads == PngThreads::One ? "one thread" : "two threads");
+            Canvas canvas(8, 8);
+            MemoryByteSource source(c.file);
+            EXPECT_EQ(DrawPng(
+                          source, canvas, [&](int, int) { return topQuarter; }, threads),
+                      c.result);
+            if (c.result == Outcome::Drawn) {
+                EXPECT_EQ(
+                    FirstDifference(canvas, ExpectedCanvas(8, 8, topQuarter, 64, 256, RgbOf(tall))),
+                    "");
+            }
+        }
+    }
 }
 
 }  // namespace

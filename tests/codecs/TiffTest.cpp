@@ -195,8 +195,9 @@ TEST(TiffWork, RowsBeyondTheWorkBudgetAreRefusedBeforeDecoding) {
         // 25000 rows of 75000 bytes, all but the last hundred decoded.
         {"RGB 25000 x 25000 in one LZW strip",
          Claimed(25000, 25000, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW, 0, 25000), Outcome::Damaged},
-        {"grey 25000 x 25000 in one LZW strip",
-         Claimed(25000, 25000, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 0, 25000),
+        // 549 MiB of grey rows, within the budget: an A0 page at 600 dpi needs 532.
+        {"grey 24000 x 24000 in one LZW strip",
+         Claimed(24000, 24000, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 0, 24000),
          Outcome::LeftToPlatform},
         {"RGB 32768 x 32768 in Deflate tiles of 4096",
          Claimed(32768, 32768, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, 4096),

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,9 +23,13 @@ constexpr auto kDraw = DrawTiff;
 #elif defined(FUZZ_PNG)
 const char kSignature[] = "\x89PNG\r\n\x1A\n";
 constexpr std::size_t kSignatureSize = 8;
-// The rows decoded on one thread or on two, by the input's length.
+// The rows decoded on one thread and on two: the verdict must not depend on
+// which.
 Verdict DrawPngEitherWay(ByteSource& source, Canvas& canvas, const PlacePicture& place) {
-    return DrawPng(source, canvas, place, source.Size() % 2 ? PngThreads::Two : PngThreads::One);
+    const Verdict one = DrawPng(source, canvas, place, PngThreads::One);
+    Canvas again(canvas.width, canvas.height);
+    if (DrawPng(source, again, place, PngThreads::Two) != one) std::abort();
+    return one;
 }
 constexpr auto kDraw = DrawPngEitherWay;
 #elif defined(FUZZ_JPEG)

@@ -8,9 +8,10 @@
 #include <memory>
 
 #include "picture/Admission.h"
+#include "picture/GifClaim.h"
 #include "picture/JpegClaim.h"
-#include "picture/NearestSampling.h"
 #include "picture/PngClaim.h"
+#include "picture/NearestSampling.h"
 #include "picture/TiffClaim.h"
 
 namespace {
@@ -251,6 +252,8 @@ std::string Bmp24(std::int32_t width, std::int32_t height, std::size_t present,
     return bytes + std::string(present, '\x7F');
 }
 
+std::string PngWithChunkOf(std::uint32_t length);
+
 // Every refusal, and the row source of each kind of file, decided in one look.
 TEST(Admission, DecidesFormatRowSourceAndRefusalOnce) {
     struct Case {
@@ -266,7 +269,10 @@ TEST(Admission, DecidesFormatRowSourceAndRefusalOnce) {
          RowSourceKind::FastDecoder},
         {"big-endian TIFF", std::string("MM\0*\0\0\0\x08", 8), false, FileKind::Tiff,
          RowSourceKind::FastDecoder},
-        {"PNG", "\x89PNG\r\n\x1A\n", false, FileKind::Png, RowSourceKind::FastDecoder},
+        {"PNG", PngWithChunkOf(3), false, FileKind::Png, RowSourceKind::FastDecoder},
+        // Its image data never begin: no decoder shows anything.
+        {"PNG signature alone", "\x89PNG\r\n\x1A\n", true, FileKind::Unknown,
+         RowSourceKind::Platform},
         {"JPEG", JpegFile(64, 64, 0, {tinyScan}), false, FileKind::Jpeg,
          RowSourceKind::FastDecoder},
         {"GIF", "GIF87a", false, FileKind::Gif, RowSourceKind::FastDecoder},
@@ -384,14 +390,15 @@ TEST(Probe, SizeReadFromEachHeader) {
 }
 
 TEST(Admission, ThePlatformHoldsAtMost2To26Pixels) {
+    // Screens whose data could hold them: a byte of LZW data for 4096 pixels.
     const auto canHold = [](unsigned width, unsigned height) {
-        return std::get<Admission>(
-                   AdmissionOf("GIF89a" + Le16(width) + Le16(height) + std::string(20, '\0')))
+        const std::string data(std::uint64_t{width} * height / 4096 + 100, '\0');
+        return std::get<Admission>(AdmissionOf("GIF89a" + Le16(width) + Le16(height) + data))
             .platformMayHold;
     };
     EXPECT_TRUE(canHold(8192, 8192));
     EXPECT_FALSE(canHold(8192, 8193));
-    EXPECT_FALSE(canHold(65535, 65535));  // the screen alone
+    EXPECT_FALSE(canHold(16384, 16384));  // the screen alone
     EXPECT_TRUE(std::get<Admission>(AdmissionOf("%PDF-1.4")).platformMayHold);
 }
 
@@ -423,8 +430,8 @@ std::string PngWithChunkOf(std::uint32_t length) {
 // The claims that admission weighs besides BMP's and JPEG's: a TIFF page
 // whose tags claim more than a page needs (a row or tile beyond 64 MiB, more
 // than 2^30 pixels), a PNG whose chunk before the image data runs past the
-// end; and a picture larger than the platform may hold, refused at once
-// where only the platform would draw it, else kept for a fall-back.
+// end, a GIF whose screen its data cannot hold; and a picture larger than the platform may hold,
+// refused at once where only the platform would draw it, else kept for a fall-back.
 TEST(Admission, WeighsEveryClaimBeforeAnyDecoder) {
     struct Case {
         const char* name;
@@ -439,6 +446,8 @@ TEST(Admission, WeighsEveryClaimBeforeAnyDecoder) {
         {"TIFF tile of 16384^2 RGB", TiffClaim(64, 64, 3, 16384), false},
         {"PNG chunk inside", PngWithChunkOf(3), true},
         {"PNG chunk past the end", PngWithChunkOf(0x7FFFFFF0), false},
+        {"GIF screen of 65535 x 65535 in 33 bytes",
+         "GIF89a" + Le16(65535) + Le16(65535) + std::string(23, '\0'), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -449,8 +458,9 @@ TEST(Admission, WeighsEveryClaimBeforeAnyDecoder) {
         }
     }
 
+    // A screen beyond 2^26 pixels that the file's data could hold.
     const std::variant<Admission, Verdict> gif =
-        AdmissionOf("GIF89a" + Le16(65535) + Le16(65535) + std::string(20, '\0'));
+        AdmissionOf("GIF89a" + Le16(8193) + Le16(8192) + std::string(20000, '\0'));
     ASSERT_TRUE(std::holds_alternative<Admission>(gif));
     const Admission& admission = std::get<Admission>(gif);
     EXPECT_EQ(admission.rows, RowSourceKind::FastDecoder);
@@ -506,6 +516,95 @@ TEST(FileKind, DocumentsRecognisedByContentOnly) {
         SCOPED_TRACE(c.name);
         const std::string file = c.head + std::string(c.tail.empty() ? 0 : 100000, ' ') + c.tail;
         EXPECT_EQ(ProbeOf(file).kind, c.format);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::string PngChunkOf(const char* type, const std::string& data) {
+    return Be32(static_cast<std::uint32_t>(data.size())) + type + data + Be32(0);
+}
+
+// A PNG must begin with its header chunk, and its chunks must lead to its
+// image data inside the file; the CRCs are the decoders' to check.
+TEST(PngClaim, TheChunksLeadToTheImageData) {
+    const std::string signature("\x89PNG\r\n\x1A\n");
+    const std::string header = PngChunkOf("IHDR", Be32(40) + Be32(30) + std::string(5, '\0'));
+    const std::string data = PngChunkOf("IDAT", "xy");
+    struct Case {
+        const char* what;
+        std::string file;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"header, image data", signature + header + data, true},
+        {"a chunk between", signature + header + PngChunkOf("tEXt", "a\0b") + data, true},
+        {"no PNG", "GIF89a", true},
+        {"first chunk not the header (26 bytes)",
+         signature + PngChunkOf("IDAT", "") + std::string(6, '\0'), false},
+        {"header of the wrong length", signature + PngChunkOf("IHDR", "abc") + data, false},
+        {"a chunk past the end", signature + header + Be32(1000) + "tEXt" + data, false},
+        {"IEND before the image data", signature + header + PngChunkOf("IEND", "") + data, false},
+        {"chunks end before the image data", signature + header, false},
+        {"image data's head alone", signature + header + Be32(100) + "IDAT", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileOf file(c.file);
+        EXPECT_EQ(PngChunksFit(file), c.fits);
+        EXPECT_EQ(FirstPngImageData(file),
+                  c.fits && c.file.size() > 8 ? c.file.find("IDAT") - 4 : 0u);
+    }
+}
+
+// A GIF's screen must be what its whole file could hold, and its first
+// image what the bytes behind the image's descriptor could, at LZW's best
+// (4096 pixels a byte, with room to spare).
+TEST(GifClaim, ScreenAndFirstImageWithinWhatTheDataHold) {
+    const auto screen = [](unsigned width, unsigned height) {
+        return "GIF89a" + Le16(width) + Le16(height) + std::string(3, '\0');
+    };
+    const auto image = [](unsigned width, unsigned height) {
+        return "," + Le16(0) + Le16(0) + Le16(width) + Le16(height) + std::string(1, '\0');
+    };
+    const std::string graphicControl("!\xF9\x04\x00\x00\x00\x00\x00", 8);
+    struct Case {
+        const char* what;
+        std::string file;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"a small picture", screen(100, 100) + image(100, 100) + "\x08" + std::string(10, 'd'),
+         true},
+        {"behind an extension and a global table",
+         "GIF89a" + Le16(64) + Le16(64) + std::string("\x80\0\0abcdef", 9) + graphicControl +
+             image(64, 64) +
+             std::string("\x08\x02"
+                         "dd\0;",
+                         6),
+         true},
+        {"screen of 65535 x 65535, data missing (38 bytes)",
+         screen(65535, 65535) + std::string(25, '\0'), false},
+        {"first image of 65535 x 65535 on a small screen",
+         screen(100, 100) + image(65535, 65535) +
+             std::string("\x08\x05"
+                         "ddddd\0;",
+                         9),
+         false},
+        {"image at the edge: 4096 pixels a byte", screen(64, 64) + image(64, 64) + "\x08", true},
+        {"no image before the trailer", screen(10, 10) + ";", false},
+        {"cut inside an extension", screen(10, 10) + graphicControl.substr(0, 5), false},
+        {"cut inside the image's descriptor", screen(10, 10) + image(10, 10).substr(0, 6), false},
+        {"no GIF block: the decoders judge", screen(10, 10) + "xyz", true},
+        {"too short to claim", "GIF87a", true},
+        {"no GIF", "GIF88a" + Le16(65535) + Le16(65535), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileOf file(c.file);
+        EXPECT_EQ(GifHoldsItsClaim(file), c.holds);
     }
 }
 

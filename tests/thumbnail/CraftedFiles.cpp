@@ -2,8 +2,10 @@
 
 #include <iterator>
 
-#include "tests/support/TestFiles.h"
+#include "picture/DecodeBudget.h"
 #include "tests/support/PictureFiles.h"
+#include "tests/support/TestFiles.h"
+#include "tests/thumbnail/CraftedStreams.h"
 
 namespace {
 
@@ -20,6 +22,77 @@ std::string PngClaim(std::uint32_t width, std::uint32_t height, int colorType, b
     header[12] = interlaced ? 1 : 0;
     return "\x89PNG\r\n\x1A\n" + PngChunk("IHDR", header) + extra +
            PngChunk("IDAT", std::string(dataSize, '\0')) + PngChunk("IEND", "");
+}
+
+// A PNG of width x height black pixels (bits per sample, colorType,
+// interlaced or not), its image data complete and as small as deflate
+// makes them: every row unfiltered and zero.
+std::string BlackPng(std::uint32_t width, std::uint32_t height, int bits, int colorType,
+                     bool interlaced) {
+    const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+    const auto rowBytes = [&](std::uint64_t pixels) {
+        return (pixels * channels[colorType] * bits + 7) / 8 + 1;
+    };
+    std::uint64_t bytes = rowBytes(width) * height;
+    if (interlaced) {
+        // The seven passes of Adam7, each row with its filter byte.
+        const int x0[] = {0, 4, 0, 2, 0, 1, 0}, dx[] = {8, 8, 4, 4, 2, 2, 1};
+        const int y0[] = {0, 0, 4, 0, 2, 0, 1}, dy[] = {8, 8, 8, 4, 4, 2, 2};
+        bytes = 0;
+        for (int pass = 0; pass < 7; ++pass) {
+            const std::uint64_t w =
+                width > x0[pass] ? (width - x0[pass] + dx[pass] - 1) / dx[pass] : 0;
+            const std::uint64_t h =
+                height > y0[pass] ? (height - y0[pass] + dy[pass] - 1) / dy[pass] : 0;
+            if (w > 0) bytes += rowBytes(w) * h;
+        }
+    }
+    std::string header(13, '\0');
+    PutBigEndian(header, 0, width, 4);
+    PutBigEndian(header, 4, height, 4);
+    header[8] = static_cast<char>(bits);
+    header[9] = static_cast<char>(colorType);
+    header[12] = interlaced ? 1 : 0;
+    return "\x89PNG\r\n\x1A\n" + PngChunk("IHDR", header) +
+           PngChunk("IDAT", TightZlibOfZeros(bytes)) + PngChunk("IEND", "");
+}
+
+// An 8-bit grey PNG of width x height black pixels, every row filtered
+// with Paeth's predictor, the slowest filter to undo a byte at a time.
+std::string BlackPaethPng(std::uint32_t width, std::uint32_t height) {
+    std::string header(13, '\0');
+    PutBigEndian(header, 0, width, 4);
+    PutBigEndian(header, 4, height, 4);
+    header[8] = 8;
+    return "\x89PNG\r\n\x1A\n" + PngChunk("IHDR", header) +
+           PngChunk("IDAT", TightZlibOfPaethRows(height, width)) + PngChunk("IEND", "");
+}
+
+// A GIF whose one image of width x height pixels is of one color, its LZW
+// data complete.
+std::string OneColorGif(std::uint16_t width, std::uint16_t height) {
+    std::string out = "GIF89a";
+    const auto put16 = [&out](unsigned v) {
+        out.push_back(static_cast<char>(v & 0xFF));
+        out.push_back(static_cast<char>(v >> 8));
+    };
+    put16(width);
+    put16(height);
+    out += std::string("\xF7\0\0", 3);  // a global table of 256 entries
+    for (int i = 0; i < 256; ++i) out += std::string(3, static_cast<char>(i));
+    out.push_back(',');
+    put16(0);
+    put16(0);
+    put16(width);
+    put16(height);
+    out += std::string("\0\x08", 2);  // no local table; LZW of 8 bits
+    const std::string data = LzwOfOneIndex(std::uint64_t{width} * height, 200);
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::string block = data.substr(at, 255);
+        out.push_back(static_cast<char>(block.size()));
+        out += block;
+    }
+    return out + std::string("\0;", 2);
 }
 
 // A small PNG that the fast decoder draws, with chunks put in front of its
@@ -52,8 +125,8 @@ std::string TiledTiffClaim(std::uint32_t width, std::uint32_t height, std::uint3
 }
 
 // A run-length coded 8-bit BMP claiming width x height: its headers, a
-// two-entry table, and codes of a few bytes.
-std::string RunLengthBmpClaim(std::int32_t width, std::int32_t height) {
+// two-entry table, and runs of 255 pixels in codes of codeBytes bytes.
+std::string RunLengthBmpClaim(std::int32_t width, std::int32_t height, std::size_t codeBytes = 64) {
     BmpPicture bmp;
     bmp.width = 1;
     bmp.height = 1;
@@ -63,9 +136,31 @@ std::string RunLengthBmpClaim(std::int32_t width, std::int32_t height) {
     std::string bytes = BmpFile(bmp);
     PutLittleEndian(bytes, 18, static_cast<std::uint32_t>(width), 4);
     PutLittleEndian(bytes, 22, static_cast<std::uint32_t>(height), 4);
-    PutLittleEndian(bytes, 30, 1, 4);                  // BI_RLE8
-    for (int i = 0; i < 32; ++i) bytes += "\xFF\x01";  // runs of 255 pixels
-    return bytes + std::string("\0\1", 2);             // end of bitmap
+    PutLittleEndian(bytes, 30, 1, 4);  // BI_RLE8
+    std::string codes(codeBytes / 2 * 2, '\x01');
+    for (std::size_t i = 0; i < codes.size(); i += 2) codes[i] = '\xFF';  // runs of 255 pixels
+    return bytes + codes + std::string("\0\1", 2);                        // end of bitmap
+}
+
+// The side of a progressive grey JPEG whose 704 scans of all its blocks
+// are as much work as a page may ask.
+std::uint16_t SideOf704ScansAtBudget() {
+    std::uint64_t blocks = 1;  // along a side
+    while ((blocks + 1) * (blocks + 1) * 704 * kJpegBlockWork <= kMaxDecodeWork) ++blocks;
+    return static_cast<std::uint16_t>(8 * blocks);
+}
+
+// A run-length coded 8-bit BMP of width x height pixels, a multiple of 255
+// wide, each row runs of 255 pixels and an end of line.
+std::string RunLengthBmpRows(std::int32_t width, std::int32_t height) {
+    std::string row;
+    for (int x = 0; x < width; x += 255) row += "\xFF\x01";
+    row += std::string("\0\0", 2);
+    std::string bytes = RunLengthBmpClaim(width, height, 0);
+    bytes.resize(bytes.size() - 2);  // without its end of bitmap
+    bytes.reserve(bytes.size() + row.size() * static_cast<std::size_t>(height) + 2);
+    for (std::int32_t y = 0; y < height; ++y) bytes += row;
+    return bytes + std::string("\0\1", 2);
 }
 
 }  // namespace
@@ -133,6 +228,28 @@ std::vector<CraftedFile> MakeCraftedFiles(const std::string& scratchFolder) {
          GifFile(65535, 65535, {0xFFFFFF, 0}, {{std::vector<std::uint8_t>(1200), 0}}), 0x80000001},
         {"rle8-30000.bmp", RunLengthBmpClaim(30000, 30000), 0x80000001},
         {"rle8-top-down.bmp", RunLengthBmpClaim(100, -(1 << 20)), 0x80000001},
+        // Complete, and more work than a page needs: many seconds of
+        // decoding in few bytes.
+        {"png-one-color-25200x33300.png", BlackPng(25200, 33300, 8, 2, false), 0x80000001},
+        {"png-rgba16-32768.png", BlackPng(32768, 32768, 16, 6, false), 0x80000001},
+        {"gif-32768-complete.gif", OneColorGif(32768, 32768), 0x80000001},
+        // One byte of codes per 255 pixels, the least its claim allows.
+        {"rle8-65534-codes.bmp",
+         RunLengthBmpClaim(65534, 65534, std::size_t{65534} * 65534 / 255 + 1), 0x80000001},
+        {"jpeg-progressive-grey-8000-704-scans.jpg", ProgressiveJpeg(8000, JpegColors::Grey),
+         0x80000001},
+        // Within the budget: as much work as a page may ask.
+        {"png-interlaced-grey16-16384.png", BlackPng(16384, 16384, 16, 0, true), 0},
+        {"png-grey-paeth-at-budget.png",
+         BlackPaethPng(20641, static_cast<std::uint32_t>(kMaxDecodeWork / 20642)), 0},
+        {"gif-at-budget.gif",
+         OneColorGif(20000, static_cast<std::uint16_t>(kMaxDecodeWork / kGifPixelWork / 20000)), 0},
+        {"jpeg-progressive-grey-704-scans-at-budget.jpg",
+         ProgressiveJpeg(SideOf704ScansAtBudget(), JpegColors::Grey), 0},
+        // Rows of 100 runs of 255 pixels and an end of line: codes and
+        // pixels at the budget.
+        {"rle8-at-budget.bmp",
+         RunLengthBmpRows(25500, static_cast<std::int32_t>(kMaxDecodeWork / 25702) - 1), 0},
     };
 }
 
@@ -142,4 +259,13 @@ std::vector<CraftedFile> MakeA0Pages() {
     g4.width = 19866;
     g4.height = 28087;
     return {{"a0-g4.tif", TiffFile({g4}), 0}, {"a0-grey.png", BlankGreyPng(19866, 28087), 0}};
+}
+
+std::vector<CraftedFile> MakeProgressiveJpegPages() {
+    return {
+        {"jpeg-progressive-grey-11000-704-scans.jpg", ProgressiveJpeg(11000, JpegColors::Grey),
+         0x80000008},
+        {"jpeg-progressive-9000.jpg", ProgressiveJpeg(9000, JpegColors::Halved), 0x80000008},
+        {"jpeg-progressive-8192-444.jpg", ProgressiveJpeg(8192, JpegColors::Full), 0x80000008},
+    };
 }

@@ -22,3 +22,9 @@ std::vector<CraftedFile> MakeCraftedFiles(const std::string& scratchFolder);
 // through: an A0 page at 600 dpi (19,866 x 28,087) as a CCITT G4 TIFF and
 // as an 8-bit grey PNG, blank; exit code 0.
 std::vector<CraftedFile> MakeA0Pages();
+
+// Progressive JPEGs whose coefficients are more than a run may hold: the
+// fast decoder refuses them as needing more memory than it may have, and
+// the platform's decoder would need more still. Exit code 0x80000008 once
+// the thumbnail job ends a run on that verdict without asking the platform.
+std::vector<CraftedFile> MakeProgressiveJpegPages();
