@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "picture/ClaimedSize.h"
+#include "picture/IconHeader.h"
 #include "picture/JpegClaim.h"
 #include "picture/PngClaim.h"
 #include "picture/TiffClaim.h"
@@ -11,6 +12,7 @@ namespace {
 
 struct FileHead {
     std::uint8_t bytes[kBmpHeadersSize] = {};
+    static_assert(kBmpHeadersSize >= kMetafileHeadSize, "the head holds a metafile header");
     std::size_t count = 0;
     std::uint64_t size = 0;
 };
@@ -49,6 +51,25 @@ PictureFormat FormatOf(const FileHead& head) {
     return PictureFormat::Other;
 }
 
+// Metafiles and icons: what the platform would play or decode, weighed by
+// their headers before it starts.
+std::variant<Admission, LoadFailure> AdmitMetafile(const FileHead& head) {
+    Admission admission;
+    admission.metafile = ReadMetafileFrame(head.bytes, head.count, head.size);
+    if (!admission.metafile) return LoadFailure{0};
+    if (admission.metafile->bytes > kMaxMetafileBytes) return LoadFailure{kOutOfMemoryCause};
+    admission.rows = RowSourceKind::Metafile;
+    return admission;
+}
+
+std::optional<LoadFailure> WeighIcon(ByteSource& file) {
+    const std::optional<ClaimedSize> claim = ReadIconClaim(file);
+    if (!claim) return LoadFailure{0};
+    // Each side is below 2^32: the product fits.
+    if (claim->width * claim->height > kMaxPlatformPixels) return LoadFailure{kOutOfMemoryCause};
+    return std::nullopt;
+}
+
 FileHead ReadHead(ByteSource& file) {
     FileHead head;
     head.size = file.Size();
@@ -83,6 +104,13 @@ std::variant<Admission, LoadFailure> AdmitPicture(ByteSource& file) {
             admission.rows = RowSourceKind::BmpRows;
             break;
         case PictureFormat::Other:
+            if (RecogniseMetafile(head.bytes, head.count) != MetafileKind::None) {
+                return AdmitMetafile(head);
+            }
+            if (IsIconFile(head.bytes, head.count)) {
+                if (std::optional<LoadFailure> refused = WeighIcon(file)) return *refused;
+                break;
+            }
 #if THUMBRIX_DOCUMENTS
             // By content only: a document is no picture the decoders know.
             admission.document = RecogniseDocument(file);

@@ -14,6 +14,7 @@
 #include "picture/BmpFile.h"
 #include "picture/ByteSource.h"
 #include "picture/LoadFailure.h"
+#include "picture/MetafileHeader.h"
 
 // The format by the file's first bytes.
 enum class PictureFormat { Other, Tiff, Png, Jpeg, Gif, Bmp };
@@ -28,6 +29,9 @@ enum class RowSourceKind {
     // The first page of a PDF, XPS or SVG document, drawn with MuPDF (only
     // in a build with document support; documents/DocumentPage.h).
     Document,
+    // An EMF or placeable WMF, played by the platform's metafile player at
+    // the canvas's size (MetafilePicture.h).
+    Metafile,
 };
 
 struct Admission {
@@ -40,6 +44,7 @@ struct Admission {
     // outright.
     std::optional<LoadFailure> platformRefusal;
     DocumentFormat document = DocumentFormat::None;  // for RowSourceKind::Document
+    std::optional<MetafileFrame> metafile;           // for RowSourceKind::Metafile
 };
 
 PictureFormat RecognisePictureFormat(ByteSource& file);

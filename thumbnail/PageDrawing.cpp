@@ -6,6 +6,7 @@
 #include "documents/DocumentPage.h"
 #endif
 #include "picture/BmpDrawing.h"
+#include "picture/MetafilePicture.h"
 #include "picture/PlatformPicture.h"
 #include "codecs/FastPath.h"
 
@@ -68,6 +69,19 @@ PageOutcome DrawBmpPage(ByteSource& file, const BmpRows& rows,
     return Drawn(std::move(canvas), size);
 }
 
+// A metafile played at the canvas's size by the platform's player; its
+// verdict stands, as no other decoder reads it.
+PageOutcome DrawMetafilePage(ByteSource& file, const MetafileFrame& frame,
+                             const std::optional<ThumbnailSize>& size) {
+    const ThumbnailSize drawn = DrawnSize(size);
+    Canvas canvas(drawn.width, drawn.height);
+    const Verdict verdict =
+        DrawMetafile(file, frame, canvas,
+                     FitArea(static_cast<int>(frame.width), static_cast<int>(frame.height), drawn));
+    if (verdict != Outcome::Drawn) return PageOutcome{LoadFailure{verdict.SystemCode()}, {}};
+    return Drawn(std::move(canvas), size);
+}
+
 }  // namespace
 
 std::optional<PageOutcome> DrawWithFastDecoder(PictureFormat format, ByteSource& file,
@@ -104,6 +118,8 @@ PageOutcome DrawPage(AdmittedPicture& page, const std::optional<ThumbnailSize>& 
             return DrawBmpPage(page.file, *page.admission.bmp, size);
         case RowSourceKind::Platform:
             break;
+        case RowSourceKind::Metafile:
+            return DrawMetafilePage(page.file, *page.admission.metafile, size);
         case RowSourceKind::Document:
 #if THUMBRIX_DOCUMENTS
             page.file.Close();
