@@ -22,3 +22,7 @@ std::vector<CraftedFile> MakeCraftedFiles(const std::string& scratchFolder);
 // through: an A0 page at 600 dpi (19,866 x 28,087) as a CCITT G4 TIFF and
 // as an 8-bit grey PNG, blank; exit code 0.
 std::vector<CraftedFile> MakeA0Pages();
+
+// Metafiles and icons that claim too much or play too long, and two that
+// take a page's whole work and are drawn.
+std::vector<CraftedFile> MakeCraftedMetafiles();
