@@ -68,6 +68,28 @@ struct RegionRecord {
 constexpr RegionRecord kRegions[] = {
     {71, 24, 32}, {72, 24, 40}, {73, 24, 28}, {74, 24, 28}, {75, 8, 16}};
 
+// Records naming an object of the metafile's handle table: where the index
+// stands. The player writes and reads the table at that index unchecked.
+struct HandleRecord {
+    std::uint32_t type, at;
+};
+constexpr HandleRecord kHandles[] = {
+    {37, 8},  {38, 8}, {39, 8}, {40, 8}, {48, 8}, {49, 8}, {50, 8},  {51, 8},  {71, 28},
+    {72, 28}, {82, 8}, {93, 8}, {94, 8}, {95, 8}, {99, 8}, {100, 8}, {101, 8}, {122, 8},
+};
+constexpr std::uint32_t kStockObject = 0x80000000;  // the platform's own, no table entry
+
+bool HandleFits(const std::uint8_t* r, std::size_t size, std::uint32_t type,
+                std::uint32_t handles) {
+    for (const HandleRecord& h : kHandles) {
+        if (h.type != type) continue;
+        if (size < h.at + 4) return false;
+        const std::uint32_t index = Little32(r + h.at);
+        if (!(index & kStockObject) && index >= handles) return false;
+    }
+    return true;
+}
+
 std::optional<Verdict> WeighBitmap(const std::uint8_t* r, std::size_t size, std::uint32_t type,
                                    std::uint32_t at) {
     if (size < at + 16) return kDamaged;
@@ -148,7 +170,9 @@ bool GradientFits(const std::uint8_t* r, std::size_t size) {
     return Fits(36 + std::uint64_t{16} * vertices, shapes, mode == kTriangles ? 12 : 8, size);
 }
 
-std::optional<Verdict> CheckRecord(const std::uint8_t* r, std::size_t size, std::uint32_t type) {
+std::optional<Verdict> CheckRecord(const std::uint8_t* r, std::size_t size, std::uint32_t type,
+                                   std::uint32_t handles) {
+    if (!HandleFits(r, size, type, handles)) return kDamaged;
     for (const ArrayRecord& a : kArrays) {
         if (a.type == type && (size < a.countAt + 4 ||
                                !Fits(a.dataAt, Little32(r + a.countAt), a.elementSize, size))) {
@@ -251,6 +275,7 @@ std::optional<Verdict> WeighComment(const std::uint8_t* r, std::size_t size, Emf
 std::optional<Verdict> WeighEmfRecords(const std::uint8_t* bytes, std::size_t size) {
     EmfPlusWalk walk;
     walk.metafileSize = size;
+    const std::uint32_t handles = size >= 58 ? Little16(bytes + 56) : 0;
     for (std::size_t at = 0; at < size;) {
         if (size - at < 8) return kDamaged;
         const std::uint8_t* r = bytes + at;
@@ -259,8 +284,9 @@ std::optional<Verdict> WeighEmfRecords(const std::uint8_t* bytes, std::size_t si
         if (recordSize < 8 || recordSize % 4 != 0 || recordSize > size - at) return kDamaged;
         if ((at == 0) != (type == kHeader)) return kDamaged;
         walk.work += MetafileRecordWork(type, recordSize - 8);
-        const std::optional<Verdict> refused =
-            type == kComment ? WeighComment(r, recordSize, walk) : CheckRecord(r, recordSize, type);
+        const std::optional<Verdict> refused = type == kComment
+                                                   ? WeighComment(r, recordSize, walk)
+                                                   : CheckRecord(r, recordSize, type, handles);
         if (refused) return refused;
         if (walk.work > kMaxMetafileWork) return kDamaged;
         if (type == kEndOfFile) break;

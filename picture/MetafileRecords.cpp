@@ -43,6 +43,15 @@ std::uint64_t MetafileRecordWork(std::uint32_t type, std::size_t dataSize) {
     return 1 + dataSize / 64;
 }
 
+bool CarriesEmfPlus(const std::uint8_t* bytes, std::size_t size) {
+    if (size < 8) return false;
+    const std::uint64_t at = Little32(bytes + 4);  // behind the header record
+    constexpr std::uint32_t kComment = 70;
+    constexpr std::uint32_t kEmfPlusSignature = 0x2B464D45;  // "EMF+"
+    return at <= size && size - at >= 20 && Little32(bytes + at) == kComment &&
+           Little32(bytes + at + 12) == kEmfPlusSignature;
+}
+
 std::optional<Verdict> WeighMetafileRecords(const std::uint8_t* bytes, std::size_t size,
                                             MetafileKind kind) {
     switch (kind) {

@@ -22,6 +22,11 @@ constexpr std::uint64_t kMaxMetafileWork = 3'000'000;
 // type (EMF, or EMF+ from 0x4000 on) and the size of its data.
 std::uint64_t MetafileRecordWork(std::uint32_t type, std::size_t dataSize);
 
+// Whether an EMF carries EMF+ records: its first record after the header
+// is a comment that starts them. Only GDI+ draws those; GDI plays the
+// plain records that a dual metafile has beside them.
+bool CarriesEmfPlus(const std::uint8_t* bytes, std::size_t size);
+
 // Walks the metafile's records (size bytes from its start, as its frame's
 // kind says): nothing when each lies inside the file and holds what it
 // claims and all of them fit in kMaxMetafileWork; Damaged for records cut

@@ -123,10 +123,19 @@ bool ArraysFit(const std::uint8_t* r, std::size_t size, std::uint32_t function) 
     }
 }
 
+// Records naming an object of the metafile's table by its index, which the
+// player takes unchecked: SELECTOBJECT, DELETEOBJECT, SELECTPALETTE.
+bool HandleFits(const std::uint8_t* r, std::size_t size, std::uint32_t function,
+                std::uint32_t objects) {
+    if (function != 0x012D && function != 0x01F0 && function != 0x0234) return true;
+    return size >= 8 && Little16(r + 6) < objects;
+}
+
 }  // namespace
 
 std::optional<Verdict> WeighWmfRecords(const std::uint8_t* bytes, std::size_t size) {
     std::uint64_t work = 0;
+    const std::uint32_t objects = size >= kRecordsStart ? Little16(bytes + 22 + 10) : 0;
     for (std::size_t at = kRecordsStart; at < size;) {
         if (size - at < 6) return kDamaged;
         const std::uint8_t* r = bytes + at;
@@ -135,7 +144,10 @@ std::optional<Verdict> WeighWmfRecords(const std::uint8_t* bytes, std::size_t si
         if (recordSize < 6 || recordSize > size - at) return kDamaged;
         const std::size_t length = static_cast<std::size_t>(recordSize);
         work += MetafileRecordWork(EmfTypeOf(function), length - 6);
-        if (work > kMaxMetafileWork || !ArraysFit(r, length, function)) return kDamaged;
+        if (work > kMaxMetafileWork || !ArraysFit(r, length, function) ||
+            !HandleFits(r, length, function, objects)) {
+            return kDamaged;
+        }
         if (std::optional<Verdict> refused = WeighBitmaps(r, length, function)) return refused;
         if (function == kEndOfFile) break;
         at += length;

@@ -52,7 +52,7 @@ inline std::string Emf(const std::vector<std::string>& records, const EmfHeader&
         out[48 + i] = static_cast<char>(bytes >> (8 * i));
         out[52 + i] = static_cast<char>(count >> (8 * i));
     }
-    out[56] = 1;  // one handle: the table's own
+    out[56] = 4;  // the table's own handle and three objects
     return out;
 }
 

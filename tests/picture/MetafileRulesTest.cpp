@@ -126,6 +126,7 @@ TEST(MetafileRecords, PlayableRecordsPass) {
     records.push_back(StretchDiBits(2000, 2000, 8, 1, 64));  // RLE8: a few codes
     records.push_back(EmfPlusComment(EmfPlusImage(64, 64, Png(64, 64))));
     records.push_back(EmfRecord(4, Words({0, 0, 0, 0, 2, 0, 0, 10, 10})));  // a polyline
+    records.push_back(EmfRecord(37, Words({0x80000000})));                  // a stock brush
     EXPECT_FALSE(RecordsOf(Emf(records)));
     EXPECT_FALSE(
         RecordsOf(PlaceableWmf({WmfRecord(0x041B, {0, 0, 100, 100})}), MetafileKind::PlaceableWmf));
@@ -145,6 +146,9 @@ TEST(MetafileRecords, RefusesRecordsOutsideTheFileOrTheirRecord) {
         {"a record of odd size", WithWord(emf, first + 4, 22), Outcome::Damaged},
         {"cut in a record", emf.substr(0, first + 4), Outcome::Damaged},
         {"no header record first", WithWord(emf, 0, 2), Outcome::Damaged},
+        {"an object outside the handle table", Emf({EmfRecord(37, Words({4}))}), Outcome::Damaged},
+        {"a brush made outside the handle table", Emf({EmfRecord(39, Words({9, 0, 0, 0}))}),
+         Outcome::Damaged},
         {"a polyline of more points than it holds",
          Emf({EmfRecord(4, Words({0, 0, 0, 0, 0x40000000, 0, 0}))}), Outcome::Damaged},
         {"polygons counting more points than given",
@@ -178,6 +182,7 @@ TEST(MetafileRecords, RefusesRecordsOutsideTheFileOrTheirRecord) {
     const WmfCase wmfCases[] = {
         {"a record past the end", PlaceableWmf({WmfRecord(0x041B, {0, 0})}).substr(0, 46)},
         {"a record of no size", PlaceableWmf({std::string("\0\0\0\0\x1B\x04", 6)})},
+        {"an object outside the table", PlaceableWmf({WmfRecord(0x012D, {1})})},
         {"a polygon of more points than it holds",
          PlaceableWmf({WmfRecord(0x0324, {60000, 0, 0})})},
         {"a bitmap without its bits",

@@ -165,10 +165,10 @@ std::string EmfOf(const std::string& record, std::size_t count, const EmfHeader&
     return emf;
 }
 
-// A font 200 units high, made as object 1 and selected: text in it costs
-// the player most.
-std::vector<std::string> LargeFont() {
-    std::string font = Words({1, static_cast<std::uint32_t>(-200), 0, 0, 0, 400, 0, 0});
+// A font so many units high, made as object 1 and selected: text in a font
+// of 200 costs the player most among honest pages.
+std::vector<std::string> Font(std::int32_t height) {
+    std::string font = Words({1, static_cast<std::uint32_t>(-height), 0, 0, 0, 400, 0, 0});
     std::u16string face = u"Arial";
     face.resize(32);
     for (const char16_t c : face) Put(font, c, 2);
@@ -201,7 +201,9 @@ std::string IconOf(const std::string& picture, std::uint32_t at) {
 std::vector<CraftedFile> MakeCraftedMetafiles() {
     const std::string ellipse = EmfRecord(42, Words({0, 0, 100, 80}));
     const std::string line = TextLine();
-    std::vector<std::string> texts = LargeFont();
+    std::vector<std::string> texts = Font(200);
+    std::vector<std::string> letter = Font(20000);  // on the canvas 16,000 pixels high
+    letter.push_back(line);
     const std::uint64_t lines = kMaxMetafileWork / MetafileRecordWork(84, line.size() - 8) - 8;
     texts.insert(texts.end(), lines, line);
     EmfHeader absurd;
@@ -217,6 +219,9 @@ std::vector<CraftedFile> MakeCraftedMetafiles() {
         {"emf-ellipses-at-the-budget.emf",
          EmfOf(ellipse, kMaxMetafileWork / MetafileRecordWork(42, 16) - 8), 0},
         {"emf-texts-at-the-budget.emf", Emf(texts), 0},
+        // The text is left out: the platform would render each letter whole.
+        {"emf-letters-20000-high.emf", Emf(letter), 0},
+        {"emf-object-outside-the-table.emf", Emf({EmfRecord(37, Words({9}))}), 0x80000001},
         {"emf-200000-ellipses.emf", EmfOf(ellipse, 200000), 0x80000001},
         {"emf-absurd-frame.emf", Emf(SolidBrush(0xFF), absurd), 0x80000001},
         {"emf-record-outside.emf", outside, 0x80000001},
