@@ -77,7 +77,11 @@ constexpr HandleRecord kHandles[] = {
     {37, 8},  {38, 8}, {39, 8}, {40, 8}, {48, 8}, {49, 8}, {50, 8},  {51, 8},  {71, 28},
     {72, 28}, {82, 8}, {93, 8}, {94, 8}, {95, 8}, {99, 8}, {100, 8}, {101, 8}, {122, 8},
 };
-constexpr std::uint32_t kStockObject = 0x80000000;  // the platform's own, no table entry
+// The platform's own objects, without a table entry, may be selected; a
+// record that makes or deletes an object names an entry.
+constexpr std::uint32_t kStockObject = 0x80000000;
+constexpr std::uint32_t kSelectObject = 37;
+constexpr std::uint32_t kSelectPalette = 48;
 
 bool HandleFits(const std::uint8_t* r, std::size_t size, std::uint32_t type,
                 std::uint32_t handles) {
@@ -85,7 +89,9 @@ bool HandleFits(const std::uint8_t* r, std::size_t size, std::uint32_t type,
         if (h.type != type) continue;
         if (size < h.at + 4) return false;
         const std::uint32_t index = Little32(r + h.at);
-        if (!(index & kStockObject) && index >= handles) return false;
+        const bool stock =
+            (index & kStockObject) && (type == kSelectObject || type == kSelectPalette);
+        if (!stock && index >= handles) return false;
     }
     return true;
 }
@@ -214,13 +220,15 @@ std::optional<Verdict> WeighImageObject(const std::uint8_t* d, std::size_t size)
     if (size < 8) return kDamaged;
     if (Little32(d + 4) != kImageTypeBitmap) return std::nullopt;  // a metafile
     if (size < 28) return kDamaged;
+    // A picture file's own header gives its size; the fields before it may
+    // be left at zero.
+    if (Little32(d + 24) == kBitmapCompressed) return WeighEmbeddedPicture(d + 28, size - 28);
     const std::int64_t width = static_cast<std::int32_t>(Little32(d + 8));
     const std::int64_t height = static_cast<std::int32_t>(Little32(d + 12));
     if (width <= 0 || height <= 0) return kDamaged;
     if (static_cast<std::uint64_t>(width * height) > kMaxMetafileBitmapPixels) {
         return Verdict(Outcome::OutOfMemory);
     }
-    if (Little32(d + 24) == kBitmapCompressed) return WeighEmbeddedPicture(d + 28, size - 28);
     return std::nullopt;
 }
 

@@ -63,12 +63,10 @@ std::optional<MetafileFrame> PlaceableWmfFrame(const std::uint8_t* head, std::ui
     const std::int64_t width = Signed16(head + 10) - Signed16(head + 6);
     const std::int64_t height = Signed16(head + 12) - Signed16(head + 8);
     const std::uint32_t unitsPerInch = Little16(head + 14);
-    // The metafile's size in words, as its header gives it.
-    const std::uint64_t bytes = std::uint64_t{Little32(head + kPlaceableSize + 6)} * 2;
-    if (!IsWmfHeader(head + kPlaceableSize) || unitsPerInch == 0 ||
-        bytes > fileSize - kPlaceableSize) {
-        return std::nullopt;
-    }
+    // The size the metafile header gives is not relied on: writers count
+    // the placeable header in it or not. The records are walked to the
+    // file's end.
+    if (!IsWmfHeader(head + kPlaceableSize) || unitsPerInch == 0) return std::nullopt;
     MetafileFrame frame;
     frame.kind = MetafileKind::PlaceableWmf;
     const std::uint64_t w = static_cast<std::uint64_t>(width < 0 ? -width : width);

@@ -100,12 +100,14 @@ inline std::string EmfPlusRecord(std::uint32_t type, std::uint32_t flags, const 
 }
 
 // An EMF+ image object holding a bitmap of width x height, its data a
-// picture file.
-inline std::string EmfPlusImage(std::int32_t width, std::int32_t height, const std::string& file) {
-    const std::string data = Words({0xDBC01002, 1, static_cast<std::uint32_t>(width),
-                                    static_cast<std::uint32_t>(height), 0, 0x26200A, 1}) +
-                             file;
-    return EmfPlusRecord(0x4008, 5 << 8, data);
+// picture file (compressed) or its pixels.
+inline std::string EmfPlusImage(std::int32_t width, std::int32_t height, const std::string& data,
+                                bool compressed = true) {
+    const std::string object =
+        Words({0xDBC01002, 1, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+               0, 0x26200A, compressed ? 1u : 0u}) +
+        data;
+    return EmfPlusRecord(0x4008, 5 << 8, object);
 }
 
 // A placeable WMF: the placeable header (bounding box in units a inch),

@@ -95,7 +95,6 @@ TEST(MetafileFrame, RefusesHeadersThatCannotBePlayed) {
         {"placeable without its metafile header", PlaceableWmf({}).substr(0, 30), 30},
         {"placeable of no units", PlaceableWmf({}, 1440, 720, 0), 0},
         {"placeable of no width", PlaceableWmf({}, 0, 720), 0},
-        {"placeable claiming more than the file", PlaceableWmf({}), 40},
         // No frame, no unit: its size cannot be learnt.
         {"plain WMF", PlaceableWmf({}).substr(22), 0},
     };
@@ -149,6 +148,10 @@ TEST(MetafileRecords, RefusesRecordsOutsideTheFileOrTheirRecord) {
         {"an object outside the handle table", Emf({EmfRecord(37, Words({4}))}), Outcome::Damaged},
         {"a brush made outside the handle table", Emf({EmfRecord(39, Words({9, 0, 0, 0}))}),
          Outcome::Damaged},
+        // Only a selection may name one of the platform's own objects.
+        {"a pen made as a stock object", Emf({EmfRecord(38, Words({0x89000001, 0, 1, 1, 0}))}),
+         Outcome::Damaged},
+        {"a stock object deleted", Emf({EmfRecord(40, Words({0x80000000}))}), Outcome::Damaged},
         {"a polyline of more points than it holds",
          Emf({EmfRecord(4, Words({0, 0, 0, 0, 0x40000000, 0, 0}))}), Outcome::Damaged},
         {"polygons counting more points than given",
@@ -165,7 +168,8 @@ TEST(MetafileRecords, RefusesRecordsOutsideTheFileOrTheirRecord) {
          Emf({EmfPlusComment(WithWord(EmfPlusRecord(0x400A, 0, Words({0})), 4, 400))}),
          Outcome::Damaged},
         {"an EMF+ bitmap of 16384 squared",
-         Emf({EmfPlusComment(EmfPlusImage(16384, 16384, Png(16, 16)))}), Outcome::OutOfMemory},
+         Emf({EmfPlusComment(EmfPlusImage(16384, 16384, std::string(64, '\0'), false))}),
+         Outcome::OutOfMemory},
         {"an EMF+ bitmap holding a PNG of 16384 squared",
          Emf({EmfPlusComment(EmfPlusImage(16, 16, Png(16384, 16384)))}), Outcome::OutOfMemory},
     };
