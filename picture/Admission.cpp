@@ -57,7 +57,7 @@ std::variant<Admission, LoadFailure> AdmitMetafile(const FileHead& head) {
     Admission admission;
     admission.metafile = ReadMetafileFrame(head.bytes, head.count, head.size);
     if (!admission.metafile) return LoadFailure{0};
-    if (admission.metafile->bytes > kMaxMetafileBytes) return LoadFailure{kOutOfMemoryCause};
+    if (!MetafileFitsInMemory(*admission.metafile)) return LoadFailure{kOutOfMemoryCause};
     admission.rows = RowSourceKind::Metafile;
     return admission;
 }

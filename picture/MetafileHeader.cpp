@@ -80,6 +80,11 @@ std::optional<MetafileFrame> PlaceableWmfFrame(const std::uint8_t* head, std::ui
 
 }  // namespace
 
+bool MetafileFitsInMemory(const MetafileFrame& frame) {
+    return frame.bytes <=
+           (frame.kind == MetafileKind::PlaceableWmf ? kMaxWmfBytes : kMaxMetafileBytes);
+}
+
 MetafileKind RecogniseMetafile(const std::uint8_t* head, std::size_t count) {
     if (count >= 44 && Little32(head) == kEmfHeaderRecord && Little32(head + 40) == kEmfSignature) {
         return MetafileKind::Emf;

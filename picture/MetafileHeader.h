@@ -39,6 +39,12 @@ constexpr std::uint32_t kMaxMetafileSide = std::uint32_t{1} << 24;
 // more: a file larger than this (spool files of pages are a few megabytes,
 // pages with pictures rarely more) is refused as too much memory.
 constexpr std::uint64_t kMaxMetafileBytes = std::uint64_t{16} << 20;
+// A WMF is turned into an EMF before it plays, in eight or nine times its
+// own size at the peak: WMF files are drawings of a few hundred kilobytes.
+constexpr std::uint64_t kMaxWmfBytes = std::uint64_t{4} << 20;
+
+// Whether the metafile's bytes stay within the bound of its kind.
+bool MetafileFitsInMemory(const MetafileFrame& frame);
 
 // Bytes of a file's head that ReadMetafileFrame reads.
 constexpr std::size_t kMetafileHeadSize = 88;

@@ -203,7 +203,7 @@ HENHMETAFILE EnhancedMetafile(const std::vector<std::uint8_t>& bytes, const Meta
 
 Verdict DrawMetafile(ByteSource& file, const MetafileFrame& frame, Canvas& canvas,
                      const CanvasArea& area) {
-    if (frame.bytes > kMaxMetafileBytes) return Outcome::OutOfMemory;
+    if (!MetafileFitsInMemory(frame)) return Outcome::OutOfMemory;
     std::vector<std::uint8_t> bytes;
     try {
         bytes.resize(static_cast<std::size_t>(frame.bytes));

@@ -11,7 +11,7 @@
 #include "picture/Verdict.h"
 
 // Reads the metafile (frame.bytes from the start of file, at most
-// kMaxMetafileBytes), weighs its records (MetafileRecords.h) and plays
+// kMaxMetafileBytes, kMaxWmfBytes for a WMF), weighs its records (MetafileRecords.h) and plays
 // them with the frame stretched onto area, counting their work and
 // stopping past kMaxMetafileWork. Starts GDI+ for the call.
 // Drawn; Damaged for a file that cannot be read whole, records that the

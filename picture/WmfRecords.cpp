@@ -16,6 +16,10 @@ constexpr std::uint32_t kSetDibToDevice = 0x0D33;
 
 const std::optional<Verdict> kDamaged = Verdict(Outcome::Damaged);
 
+// Every record is first turned into its EMF record, which costs about as
+// much as drawing a line.
+constexpr std::uint64_t kConversionWork = 8;
+
 bool Fits(std::uint64_t at, std::uint64_t count, std::uint64_t elementSize, std::size_t size) {
     return at <= size && count * elementSize <= size - at;
 }
@@ -143,7 +147,7 @@ std::optional<Verdict> WeighWmfRecords(const std::uint8_t* bytes, std::size_t si
         const std::uint32_t function = Little16(r + 4);
         if (recordSize < 6 || recordSize > size - at) return kDamaged;
         const std::size_t length = static_cast<std::size_t>(recordSize);
-        work += MetafileRecordWork(EmfTypeOf(function), length - 6);
+        work += kConversionWork + MetafileRecordWork(EmfTypeOf(function), length - 6);
         if (work > kMaxMetafileWork || !ArraysFit(r, length, function) ||
             !HandleFits(r, length, function, objects)) {
             return kDamaged;

@@ -311,6 +311,8 @@ TEST(Admission, WeighsMetafilesAndIcons) {
     EXPECT_EQ(refusal(PlaceableWmf({}).substr(22)), 0u);  // a plain WMF
     std::string huge = Emf({EmfRecord(70, Words({0}) + std::string(kMaxMetafileBytes, '\0'))});
     EXPECT_EQ(refusal(huge), kOutOfMemoryCause);
+    // A WMF grows as it is turned into an EMF: its bound is lower.
+    EXPECT_EQ(refusal(PlaceableWmf({}) + std::string(kMaxWmfBytes, '\0')), kOutOfMemoryCause);
 
     const auto icon = admit(Icon({IconBitmap(32, 32)}));
     ASSERT_TRUE(std::holds_alternative<Admission>(icon));
