@@ -16,9 +16,10 @@ constexpr std::uint32_t kSetDibToDevice = 0x0D33;
 
 const std::optional<Verdict> kDamaged = Verdict(Outcome::Damaged);
 
-// Every record is first turned into its EMF record, which costs about as
-// much as drawing a line.
-constexpr std::uint64_t kConversionWork = 8;
+// Every record is first turned into its EMF record, all of them before the
+// first plays: that costs as much time as drawing a line and more memory,
+// which on the 32-bit build stays under 64 MiB up to about 180,000 records.
+constexpr std::uint64_t kConversionWork = 16;
 
 bool Fits(std::uint64_t at, std::uint64_t count, std::uint64_t elementSize, std::size_t size) {
     return at <= size && count * elementSize <= size - at;

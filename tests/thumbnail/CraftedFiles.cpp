@@ -213,7 +213,7 @@ std::vector<CraftedFile> MakeCraftedMetafiles() {
     PutLittleEndian(outside, 88 + 4, 0x7FFFFFF0, 4);
     std::string large = EmfOf(EmfRecord(70, Words({0}) + std::string(1 << 20, '\0')), 17);
     std::string wmfMoves;  // the most cheap records a WMF may hold
-    for (int i = 0; i < 330000; ++i) wmfMoves += WmfRecord(0x0214, {20, 10});
+    for (int i = 0; i < 175000; ++i) wmfMoves += WmfRecord(0x0214, {20, 10});
     std::string wmfEllipses;
     for (int i = 0; i < 100000; ++i) wmfEllipses += WmfRecord(0x0418, {80, 100, 0, 0});
     return {
@@ -233,7 +233,7 @@ std::vector<CraftedFile> MakeCraftedMetafiles() {
         {"emf-rle8-65535.emf", Emf({StretchDiBits(65535, 65535, 8, 1, 64)}), 0x80000008},
         {"emfplus-png-16384.emf",
          Emf({EmfPlusComment(EmfPlusImage(64, 64, BlankGreyPng(16384, 16384)))}), 0x80000008},
-        {"wmf-330000-moves.wmf", PlaceableWmf({wmfMoves}), 0},
+        {"wmf-175000-moves.wmf", PlaceableWmf({wmfMoves}), 0},
         {"wmf-plain.wmf", PlaceableWmf({}).substr(22), 0x80000001},
         {"wmf-100000-ellipses.wmf", PlaceableWmf({wmfEllipses}), 0x80000001},
         {"icon-png-16384.ico", IconOf(BlankGreyPng(16384, 16384), 22), 0x80000008},
