@@ -200,27 +200,17 @@ std::string IconOf(const std::string& picture, std::uint32_t at) {
 
 std::vector<CraftedFile> MakeCraftedMetafiles() {
     const std::string ellipse = EmfRecord(42, Words({0, 0, 100, 80}));
-    const std::string line = TextLine();
-    std::vector<std::string> texts = Font(200);
     std::vector<std::string> letter = Font(20000);  // on the canvas 16,000 pixels high
-    letter.push_back(line);
-    const std::uint64_t lines = kMaxMetafileWork / MetafileRecordWork(84, line.size() - 8) - 8;
-    texts.insert(texts.end(), lines, line);
+    letter.push_back(TextLine());
     EmfHeader absurd;
     absurd.frame[0] = INT32_MIN;
     absurd.frame[2] = INT32_MAX;
     std::string outside = Emf(SolidBrush(0xFF));
     PutLittleEndian(outside, 88 + 4, 0x7FFFFFF0, 4);
     std::string large = EmfOf(EmfRecord(70, Words({0}) + std::string(1 << 20, '\0')), 17);
-    std::string wmfMoves;  // the most cheap records a WMF may hold
-    for (int i = 0; i < 175000; ++i) wmfMoves += WmfRecord(0x0214, {20, 10});
     std::string wmfEllipses;
     for (int i = 0; i < 100000; ++i) wmfEllipses += WmfRecord(0x0418, {80, 100, 0, 0});
     return {
-        // Within the work a page may need: drawn, in about two seconds.
-        {"emf-ellipses-at-the-budget.emf",
-         EmfOf(ellipse, kMaxMetafileWork / MetafileRecordWork(42, 16) - 8), 0},
-        {"emf-texts-at-the-budget.emf", Emf(texts), 0},
         // The text is left out: the platform would render each letter whole.
         {"emf-letters-20000-high.emf", Emf(letter), 0},
         {"emf-object-outside-the-table.emf", Emf({EmfRecord(37, Words({9}))}), 0x80000001},
@@ -233,10 +223,25 @@ std::vector<CraftedFile> MakeCraftedMetafiles() {
         {"emf-rle8-65535.emf", Emf({StretchDiBits(65535, 65535, 8, 1, 64)}), 0x80000008},
         {"emfplus-png-16384.emf",
          Emf({EmfPlusComment(EmfPlusImage(64, 64, BlankGreyPng(16384, 16384)))}), 0x80000008},
-        {"wmf-175000-moves.wmf", PlaceableWmf({wmfMoves}), 0},
         {"wmf-plain.wmf", PlaceableWmf({}).substr(22), 0x80000001},
         {"wmf-100000-ellipses.wmf", PlaceableWmf({wmfEllipses}), 0x80000001},
         {"icon-png-16384.ico", IconOf(BlankGreyPng(16384, 16384), 22), 0x80000008},
         {"icon-outside.ico", IconOf(BlankGreyPng(16, 16), 0x7FFFFF00), 0x80000001},
+    };
+}
+
+std::vector<CraftedFile> MakeMetafilesAtTheBudget() {
+    const std::string ellipse = EmfRecord(42, Words({0, 0, 100, 80}));
+    const std::string line = TextLine();
+    std::vector<std::string> texts = Font(200);
+    const std::uint64_t lines = kMaxMetafileWork / MetafileRecordWork(84, line.size() - 8) - 8;
+    texts.insert(texts.end(), lines, line);
+    std::string wmfMoves;  // the most cheap records a WMF may hold
+    for (int i = 0; i < 175000; ++i) wmfMoves += WmfRecord(0x0214, {20, 10});
+    return {
+        {"emf-ellipses-at-the-budget.emf",
+         EmfOf(ellipse, kMaxMetafileWork / MetafileRecordWork(42, 16) - 8), 0},
+        {"emf-texts-at-the-budget.emf", Emf(texts), 0},
+        {"wmf-175000-moves.wmf", PlaceableWmf({wmfMoves}), 0},
     };
 }

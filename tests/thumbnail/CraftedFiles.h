@@ -23,6 +23,10 @@ std::vector<CraftedFile> MakeCraftedFiles(const std::string& scratchFolder);
 // as an 8-bit grey PNG, blank; exit code 0.
 std::vector<CraftedFile> MakeA0Pages();
 
-// Metafiles and icons that claim too much or play too long, and two that
-// take a page's whole work and are drawn.
+// Metafiles and icons that claim too much or play too long.
 std::vector<CraftedFile> MakeCraftedMetafiles();
+
+// Metafiles that take a page's whole work, the most that is drawn: for the
+// benchmark (playing also stops at a time limit, which a slow machine may
+// reach first).
+std::vector<CraftedFile> MakeMetafilesAtTheBudget();
