@@ -18,16 +18,20 @@ RowSourceKind RowSourceOf(FileKind kind, bool drawsDocuments) {
         case FileKind::Svg:
             if (drawsDocuments) return RowSourceKind::Document;
             break;
+        case FileKind::Emf:
+        case FileKind::Wmf:
+            return RowSourceKind::Metafile;
         default:
             break;
     }
     return RowSourceKind::Platform;
 }
 
-bool PlatformCanHold(const Probe& probe) {
-    if (!probe.size || probe.size->width == 0 || probe.size->height == 0) return true;
+std::optional<Verdict> PlatformRefusal(const Probe& probe) {
+    if (!probe.size) return Outcome::Damaged;
     // Both sides are below 2^32: the product fits.
-    return probe.size->width * probe.size->height <= kMaxPlatformPixels;
+    if (probe.size->width * probe.size->height > kMaxPlatformPixels) return Outcome::OutOfMemory;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -37,8 +41,11 @@ std::variant<Admission, Verdict> Admit(const Probe& probe, bool drawsDocuments) 
     Admission admission;
     admission.probe = probe;
     admission.rows = RowSourceOf(probe.kind, drawsDocuments);
-    admission.platformMayHold = PlatformCanHold(probe);
-    if (admission.rows == RowSourceKind::Platform && !admission.platformMayHold) {
+    admission.platformRefusal = PlatformRefusal(probe);
+    if (admission.rows == RowSourceKind::Platform && admission.platformRefusal) {
+        return *admission.platformRefusal;
+    }
+    if (admission.rows == RowSourceKind::Metafile && !MetafileFitsInMemory(*probe.metafile)) {
         return Outcome::OutOfMemory;
     }
     return admission;

@@ -6,6 +6,7 @@
 // hold.
 
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 #include "picture/Probe.h"
@@ -21,6 +22,9 @@ enum class RowSourceKind {
     // The first page of a PDF, XPS or SVG document, drawn with MuPDF (only
     // in a build with document support).
     Document,
+    // An EMF or placeable WMF, played by the platform's metafile player at
+    // the canvas's size (MetafilePicture.h).
+    Metafile,
 };
 
 // Pixels the platform's decoder may hold: 2^26, a bitmap of 256 MiB, room
@@ -36,13 +40,15 @@ constexpr std::uint64_t kMaxPlatformPixels = std::uint64_t{1} << 26;
 struct Admission {
     Probe probe;
     RowSourceKind rows = RowSourceKind::Platform;
-    // Whether the platform's decoder may take the page, should a fast
-    // decoder leave it: false where it claims more pixels than the platform
-    // may hold.
-    bool platformMayHold = true;
+    // Why the platform's decoder may not take the page, should a fast
+    // decoder leave it: OutOfMemory where it claims more pixels than the
+    // platform may hold, Damaged where its size cannot be learnt (the
+    // platform would set aside whatever the file turns out to claim).
+    std::optional<Verdict> platformRefusal;
 };
 
 // The admission of a probed file, or the verdict on one that is refused:
-// Damaged where its claim does not hold, OutOfMemory where only the platform
-// would draw it and it may not hold it.
+// Damaged where its claim does not hold, the platform's refusal where only
+// the platform would draw it, OutOfMemory for a metafile larger than its
+// player may read.
 std::variant<Admission, Verdict> Admit(const Probe& probe, bool drawsDocuments);

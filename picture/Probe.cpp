@@ -4,6 +4,7 @@
 
 #include "picture/ByteOrder.h"
 #include "picture/GifClaim.h"
+#include "picture/IconHeader.h"
 #include "picture/JpegClaim.h"
 #include "picture/PngClaim.h"
 #include "picture/TiffClaim.h"
@@ -47,6 +48,24 @@ void ProbeBmp(const FileHead& file, Probe& probe) {
     probe.claimHolds = probe.bmp && BmpRowsFit(*probe.bmp, probe.fileSize);
 }
 
+// Icons and cursors by the largest picture their directory holds.
+void ProbeIcon(ByteSource& file, Probe& probe) {
+    probe.size = ReadIconClaim(file);
+    probe.claimHolds = probe.size.has_value();
+}
+
+// A metafile is played, not decoded: its frame says where the page lies.
+// One whose size cannot be learnt (a WMF without the placeable header) is
+// no page the platform's player is given.
+void ProbeMetafile(const FileHead& head, Probe& probe) {
+    const MetafileKind kind = RecogniseMetafile(head.Bytes(), head.Count());
+    if (kind == MetafileKind::None) return;
+    probe.kind = kind == MetafileKind::Emf ? FileKind::Emf : FileKind::Wmf;
+    probe.metafile = ReadMetafileFrame(head.Bytes(), head.Count(), probe.fileSize);
+    if (probe.metafile) probe.size = PixelSize{probe.metafile->width, probe.metafile->height};
+    probe.claimHolds = probe.metafile.has_value();
+}
+
 }  // namespace
 
 Probe ProbeFile(FileHead& file) {
@@ -87,6 +106,15 @@ Probe ProbeFile(FileHead& file) {
             break;
         case FileKind::Bmp:
             ProbeBmp(file, probe);
+            break;
+        case FileKind::Icon:
+        case FileKind::Cursor:
+            ProbeIcon(walked, probe);
+            break;
+        case FileKind::Emf:
+        case FileKind::Wmf:
+        case FileKind::Unknown:
+            ProbeMetafile(file, probe);
             break;
         default:
             break;

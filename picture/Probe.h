@@ -10,11 +10,8 @@
 #include "picture/BmpFile.h"
 #include "picture/FileHead.h"
 #include "picture/FileKind.h"
-
-struct PixelSize {
-    std::uint64_t width = 0;
-    std::uint64_t height = 0;
-};
+#include "picture/MetafileHeader.h"
+#include "picture/PixelSize.h"
 
 struct Probe {
     FileKind kind = FileKind::Unknown;
@@ -30,6 +27,8 @@ struct Probe {
     bool claimHolds = true;
     // How a BMP's rows are stored; nothing for one our reader cannot read.
     std::optional<BmpRows> bmp;
+    // A metafile's frame; nothing for one whose size cannot be learnt.
+    std::optional<MetafileFrame> metafile;
 };
 
 // Fills the record from the head and, where a claim needs it, from the

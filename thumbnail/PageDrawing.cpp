@@ -5,6 +5,7 @@
 #include "documents/DocumentPage.h"
 #endif
 #include "picture/BmpDrawing.h"
+#include "picture/MetafilePicture.h"
 #include "picture/PlatformPicture.h"
 
 namespace {
@@ -34,6 +35,18 @@ DrawnPage DrawBmpPage(ByteSource& file, const BmpRows& rows,
     Canvas canvas(drawn.width, drawn.height);
     const bool read = DrawBmp(file, rows, canvas, FitArea(rows.width, rows.height, drawn));
     return Finished(read ? Outcome::Drawn : Outcome::Damaged, std::move(canvas), size);
+}
+
+// A metafile played at the canvas's size by the platform's player; its
+// verdict stands, as no other decoder reads it.
+DrawnPage DrawMetafilePage(ByteSource& file, const MetafileFrame& frame,
+                           const std::optional<ThumbnailSize>& size) {
+    const ThumbnailSize drawn = DrawnSize(size);
+    Canvas canvas(drawn.width, drawn.height);
+    const CanvasArea area =
+        FitArea(static_cast<int>(frame.width), static_cast<int>(frame.height), drawn);
+    const Verdict verdict = DrawMetafile(file, frame, canvas, area);
+    return Finished(verdict, std::move(canvas), size);
 }
 
 #if THUMBRIX_DOCUMENTS
@@ -81,6 +94,8 @@ DrawnPage DrawPage(AdmittedPicture page, const std::optional<ThumbnailSize>& siz
         }
         case RowSourceKind::BmpRows:
             return DrawBmpPage(*page.file, *admission.probe.bmp, size);
+        case RowSourceKind::Metafile:
+            return DrawMetafilePage(*page.file, *admission.probe.metafile, size);
         case RowSourceKind::Platform:
             break;
         case RowSourceKind::Document:
@@ -90,6 +105,6 @@ DrawnPage DrawPage(AdmittedPicture page, const std::optional<ThumbnailSize>& siz
             break;
 #endif
     }
-    if (!admission.platformMayHold) return DrawnPage{Outcome::OutOfMemory, std::nullopt};
+    if (admission.platformRefusal) return DrawnPage{*admission.platformRefusal, std::nullopt};
     return DrawWithPlatform(*page.file, size);
 }

@@ -288,11 +288,11 @@ TEST(Admission, DecidesFormatRowSourceAndRefusalOnce) {
         {"BMP of no width", Bmp24(0, 3, 96), true, FileKind::Unknown, RowSourceKind::Platform},
         {"JPEG far too short", JpegFile(20000, 20000, 0, {tinyScan}), true, FileKind::Unknown,
          RowSourceKind::Platform},
-        // An SOI without a marker behind it is no JPEG to the decoders, but
-        // its claim is weighed all the same.
-        {"JPEG start only", "\xFF\xD8", false, FileKind::Unknown, RowSourceKind::Platform},
-        {"empty", "", false, FileKind::Unknown, RowSourceKind::Platform},
-        {"text", "Dear printer,", false, FileKind::Unknown, RowSourceKind::Platform},
+        // No picture the probe knows, and so of no size the platform may be
+        // handed: an SOI without a marker behind it, nothing, a letter.
+        {"JPEG start only", "\xFF\xD8", true, FileKind::Unknown, RowSourceKind::Platform},
+        {"empty", "", true, FileKind::Unknown, RowSourceKind::Platform},
+        {"text", "Dear printer,", true, FileKind::Unknown, RowSourceKind::Platform},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,13 +393,16 @@ TEST(Admission, ThePlatformHoldsAtMost2To26Pixels) {
     // Screens whose data could hold them: a byte of LZW data for 4096 pixels.
     const auto canHold = [](unsigned width, unsigned height) {
         const std::string data(std::uint64_t{width} * height / 4096 + 100, '\0');
-        return std::get<Admission>(AdmissionOf("GIF89a" + Le16(width) + Le16(height) + data))
-            .platformMayHold;
+        return !std::get<Admission>(AdmissionOf("GIF89a" + Le16(width) + Le16(height) + data))
+                    .platformRefusal;
     };
     EXPECT_TRUE(canHold(8192, 8192));
     EXPECT_FALSE(canHold(8192, 8193));
     EXPECT_FALSE(canHold(16384, 16384));  // the screen alone
-    EXPECT_TRUE(std::get<Admission>(AdmissionOf("%PDF-1.4")).platformMayHold);
+    // A page whose size cannot be learnt is not handed to the platform.
+    Probe unknown;
+    EXPECT_TRUE(std::get<Verdict>(Admit(unknown, true)) == Outcome::Damaged);
+    EXPECT_TRUE(std::get<Verdict>(Admit(ProbeOf("Dear printer,"), true)) == Outcome::Damaged);
 }
 
 // A TIFF page of 8 bits a sample, in tiles of tile x tile pixels (0: in
@@ -464,10 +467,10 @@ TEST(Admission, WeighsEveryClaimBeforeAnyDecoder) {
     ASSERT_TRUE(std::holds_alternative<Admission>(gif));
     const Admission& admission = std::get<Admission>(gif);
     EXPECT_EQ(admission.rows, RowSourceKind::FastDecoder);
-    EXPECT_FALSE(admission.platformMayHold);
-    EXPECT_TRUE(
+    EXPECT_TRUE(admission.platformRefusal == Verdict(Outcome::OutOfMemory));
+    EXPECT_FALSE(
         std::get<Admission>(AdmissionOf("GIF89a" + Le16(64) + Le16(64) + std::string(20, '\0')))
-            .platformMayHold);
+            .platformRefusal);
     // Only the platform would draw an icon of 2^26 + 1 pixels, and it may not hold it.
     Probe icon;
     icon.kind = FileKind::Icon;

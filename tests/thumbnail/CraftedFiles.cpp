@@ -4,6 +4,8 @@
 
 #include "picture/DecodeBudget.h"
 #include "tests/support/PictureFiles.h"
+#include "picture/MetafileRecords.h"
+#include "tests/picture/MetafileBytes.h"
 #include "tests/support/TestFiles.h"
 #include "tests/thumbnail/CraftedStreams.h"
 
@@ -267,5 +269,105 @@ std::vector<CraftedFile> MakeProgressiveJpegPages() {
          0x80000008},
         {"jpeg-progressive-9000.jpg", ProgressiveJpeg(9000, JpegColors::Halved), 0x80000008},
         {"jpeg-progressive-8192-444.jpg", ProgressiveJpeg(8192, JpegColors::Full), 0x80000008},
+    };
+}
+
+// ---- Metafiles and icons: what the platform would play or decode, weighed
+// before it starts.
+
+namespace {
+
+using namespace metafile_bytes;
+
+// count copies of one EMF record between the header and the end.
+std::string EmfOf(const std::string& record, std::size_t count, const EmfHeader& header = {}) {
+    std::string emf = Emf({}, header);
+    std::string records;
+    records.reserve(record.size() * count);
+    for (std::size_t i = 0; i < count; ++i) records += record;
+    emf.insert(88, records);
+    PutLittleEndian(emf, 48, static_cast<std::uint32_t>(emf.size()), 4);
+    PutLittleEndian(emf, 52, static_cast<std::uint32_t>(count + 2), 4);
+    return emf;
+}
+
+// A font so many units high, made as object 1 and selected: text in a font
+// of 200 costs the player most among honest pages.
+std::vector<std::string> Font(std::int32_t height) {
+    std::string font = Words({1, static_cast<std::uint32_t>(-height), 0, 0, 0, 400, 0, 0});
+    std::u16string face = u"Arial";
+    face.resize(32);
+    for (const char16_t c : face) Put(font, c, 2);
+    return {EmfRecord(82, font), EmfRecord(37, Words({1}))};
+}
+
+// A line of eleven characters, each advanced by nine units.
+std::string TextLine() {
+    const std::string text = "Hello world";
+    const std::uint32_t count = static_cast<std::uint32_t>(text.size());
+    // Bounds, graphics mode, scales; the reference point, the count, the
+    // string's offset, options, rectangle, the advances' offset.
+    std::string body = Words({0, 0, 100, 100, 1, 0, 0});
+    body += Words({0, 0, count, 76, 0, 0, 0, 100, 100, 76 + 24});
+    for (const char c : text) Put(body, static_cast<unsigned char>(c), 2);
+    body.resize(76 + 24 - 8, '\0');
+    for (std::uint32_t i = 0; i < count; ++i) Put(body, 9, 4);
+    return EmfRecord(84, body);
+}
+
+std::string IconOf(const std::string& picture, std::uint32_t at) {
+    std::string out("\0\0\1\0\1\0\0\0\0\0\1\0\x20\0", 14);
+    Put(out, static_cast<std::uint32_t>(picture.size()), 4);
+    Put(out, at, 4);
+    return out + picture;
+}
+
+}  // namespace
+
+std::vector<CraftedFile> MakeCraftedMetafiles() {
+    const std::string ellipse = EmfRecord(42, Words({0, 0, 100, 80}));
+    std::vector<std::string> letter = Font(20000);  // on the canvas 16,000 pixels high
+    letter.push_back(TextLine());
+    EmfHeader absurd;
+    absurd.frame[0] = INT32_MIN;
+    absurd.frame[2] = INT32_MAX;
+    std::string outside = Emf(SolidBrush(0xFF));
+    PutLittleEndian(outside, 88 + 4, 0x7FFFFFF0, 4);
+    std::string large = EmfOf(EmfRecord(70, Words({0}) + std::string(1 << 20, '\0')), 17);
+    std::string wmfEllipses;
+    for (int i = 0; i < 100000; ++i) wmfEllipses += WmfRecord(0x0418, {80, 100, 0, 0});
+    return {
+        // The text is left out: the platform would render each letter whole.
+        {"emf-letters-20000-high.emf", Emf(letter), 0},
+        {"emf-object-outside-the-table.emf", Emf({EmfRecord(37, Words({9}))}), 0x80000001},
+        {"emf-200000-ellipses.emf", EmfOf(ellipse, 200000), 0x80000001},
+        {"emf-absurd-frame.emf", Emf(SolidBrush(0xFF), absurd), 0x80000001},
+        {"emf-record-outside.emf", outside, 0x80000001},
+        {"emf-polyline-outside.emf", Emf({EmfRecord(4, Words({0, 0, 0, 0, 0x40000000, 0, 0}))}),
+         0x80000001},
+        {"emf-17-mib.emf", large, 0x80000008},
+        {"emf-rle8-65535.emf", Emf({StretchDiBits(65535, 65535, 8, 1, 64)}), 0x80000008},
+        {"emfplus-png-16384.emf",
+         Emf({EmfPlusComment(EmfPlusImage(64, 64, BlankGreyPng(16384, 16384)))}), 0x80000008},
+        {"wmf-plain.wmf", PlaceableWmf({}).substr(22), 0x80000001},
+        {"wmf-100000-ellipses.wmf", PlaceableWmf({wmfEllipses}), 0x80000001},
+        {"icon-png-16384.ico", IconOf(BlankGreyPng(16384, 16384), 22), 0x80000008},
+        {"icon-outside.ico", IconOf(BlankGreyPng(16, 16), 0x7FFFFF00), 0x80000001},
+    };
+}
+
+std::vector<CraftedFile> MakeMetafilesAtTheBudget() {
+    const std::string ellipse = EmfRecord(42, Words({0, 0, 100, 80}));
+    const std::string line = TextLine();
+    std::vector<std::string> texts = Font(200);
+    const std::uint64_t lines = kMaxMetafileWork / MetafileRecordWork(84, line.size() - 8) - 8;
+    texts.insert(texts.end(), lines, line);
+    std::string wmfMoves;  // the most cheap records a WMF may hold
+    for (int i = 0; i < 175000; ++i) wmfMoves += WmfRecord(0x0214, {20, 10});
+    return {
+        {"emf-ellipses-at-the-budget.emf",
+         EmfOf(ellipse, kMaxMetafileWork / MetafileRecordWork(42, 16) - 8), 0},
+        {"emf-texts-at-the-budget.emf", Emf(texts), 0},
+        {"wmf-175000-moves.wmf", PlaceableWmf({wmfMoves}), 0},
     };
 }

@@ -25,6 +25,14 @@ std::vector<CraftedFile> MakeA0Pages();
 
 // Progressive JPEGs whose coefficients are more than a run may hold: the
 // fast decoder refuses them as needing more memory than it may have, and
-// the platform's decoder would need more still. Exit code 0x80000008 once
-// the thumbnail job ends a run on that verdict without asking the platform.
+// the platform's decoder would need more still: exit code 0x80000008,
+// without the platform being asked. Large to make: for the benchmark.
 std::vector<CraftedFile> MakeProgressiveJpegPages();
+
+// Metafiles and icons that claim too much or play too long.
+std::vector<CraftedFile> MakeCraftedMetafiles();
+
+// Metafiles that take a page's whole work, the most that is drawn: for the
+// benchmark (playing also stops at a time limit, which a slow machine may
+// reach first).
+std::vector<CraftedFile> MakeMetafilesAtTheBudget();

@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     if (files.empty()) return 1;
     for (CraftedFile& page : MakeA0Pages()) files.push_back(std::move(page));
     for (CraftedFile& page : MakeProgressiveJpegPages()) files.push_back(std::move(page));
+    for (CraftedFile& file : MakeCraftedMetafiles()) files.push_back(std::move(file));
+    for (CraftedFile& file : MakeMetafilesAtTheBudget()) files.push_back(std::move(file));
     for (const CraftedFile& file : files) {
         WriteFileBytes(folder + "\\" + file.name, file.bytes);
         std::printf("%s 0x%08lX\n", file.name, static_cast<unsigned long>(file.exitCode));
