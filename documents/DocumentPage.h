@@ -19,9 +19,16 @@ enum class DocumentResult {
 };
 
 struct DocumentLimits {
+    // Everything the drawing allocates, libjpeg's blocks included, at what
+    // the heap holds for each block.
     std::size_t memoryBytes = 48u * 1024 * 1024;
-    unsigned timeMilliseconds = 2000;
-    unsigned graceMilliseconds = 1000;
+    // A run ends within 3 s of its start: Wine or Windows start the process
+    // and admit the file in up to half a second on a loaded machine, the
+    // drawing is aborted 1.5 s later and given up 0.5 s after that (PDF,
+    // XPS and SVG stop at the abort within milliseconds), which leaves half
+    // a second for the end. Honest pages draw in well under a second.
+    unsigned timeMilliseconds = 1500;
+    unsigned graceMilliseconds = 500;
     // MuPDF walks a page's resources recursively when it loads the page:
     // forms nested twenty thousand deep need more than the 1 or 2 MB a
     // thread gets by default. Only reserved; pages are committed as used.
