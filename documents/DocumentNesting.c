@@ -128,6 +128,7 @@ fz_document* thumbrix_open_document(fz_context* ctx, thumbrix_document_format fo
         switch (format) {
             case THUMBRIX_DOCUMENT_PDF:
                 document = fz_open_document_with_stream(ctx, "application/pdf", stream);
+                thumbrix_check_pdf_nesting(ctx, document, THUMBRIX_DEEPEST_PDF_NESTING);
                 break;
             case THUMBRIX_DOCUMENT_XPS:
                 check_package(ctx, stream);
@@ -149,6 +150,9 @@ fz_document* thumbrix_open_document(fz_context* ctx, thumbrix_document_format fo
         fz_drop_stream(ctx, from_text);
         fz_drop_buffer(ctx, text);
     }
-    fz_catch(ctx) { fz_rethrow(ctx); }
+    fz_catch(ctx) {
+        fz_drop_document(ctx, document);
+        fz_rethrow(ctx);
+    }
     return document;
 }

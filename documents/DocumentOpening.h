@@ -21,6 +21,17 @@ fz_stream* thumbrix_open_source(fz_context* ctx, const thumbrix_document_source*
    keep even that within the stack, while real files nest a few dozen. */
 enum { THUMBRIX_DEEPEST_NESTING = 1000 };
 
+/* The longest chain of resources with resources of their own (forms,
+   patterns, soft masks, Type 3 fonts) a PDF's page 1 may draw through. Real
+   files chain a few; MuPDF's own nesting of its error handlers ends near
+   250, after a walk that is slow on Windows, where each error unwinds the
+   stack. */
+enum { THUMBRIX_DEEPEST_PDF_NESTING = 100 };
+
+/* Throws when page 1 of the PDF document chains its resources deeper than
+   deepest; nothing for another kind of document. */
+void thumbrix_check_pdf_nesting(fz_context* ctx, fz_document* document, int deepest);
+
 /* 1 when the XML in text nests elements deeper than deepest. */
 int thumbrix_xml_too_deep(const unsigned char* text, size_t length, int deepest);
 

@@ -129,8 +129,9 @@ const DocumentCase kDocuments[] = {
     {"garbage.pdf", THUMBRIX_DOCUMENT_PDF, THUMBRIX_DOCUMENT_FAILED, kGenerous},
     {"header-only.pdf", THUMBRIX_DOCUMENT_PDF, THUMBRIX_DOCUMENT_FAILED, kGenerous},
     {"zero-pages.pdf", THUMBRIX_DOCUMENT_PDF, THUMBRIX_DOCUMENT_FAILED, kGenerous},
-    // Forms nested 20000 deep: MuPDF's own bound on its error handlers'
-    // nesting ends the page's loading (mutool draws nothing either).
+    // Forms nested 20000 deep: refused before the page loads (MuPDF's own
+    // bound on its error handlers' nesting would end it later, slowly on
+    // Windows; mutool draws nothing either).
     {"nested-forms.pdf", THUMBRIX_DOCUMENT_PDF, THUMBRIX_DOCUMENT_FAILED, kGenerous},
     // Nesting deeper than the drawing's stack holds: refused before drawing.
     {"nested-200k.svg", THUMBRIX_DOCUMENT_SVG, THUMBRIX_DOCUMENT_FAILED, kGenerous},
