@@ -55,8 +55,10 @@ mupdf_defines=(
     -DFZ_ENABLE_JS=0 -DFZ_ENABLE_ICC=0 -DFZ_ENABLE_SPOT_RENDERING=0
     -DFZ_ENABLE_OCR_OUTPUT=0 -DFZ_ENABLE_DOCX_OUTPUT=0 -DFZ_ENABLE_ODT_OUTPUT=0
     -DNO_CJK -DTOFU -DSHARE_JPEG
-    # Only in later versions.
+    # Only in later versions (and their deskewer's SSE 4.1 code, which the
+    # 32-bit build's SSE2 lacks).
     -DFZ_ENABLE_HTML_ENGINE=0 -DFZ_ENABLE_FB2=0 -DFZ_ENABLE_MOBI=0 -DFZ_ENABLE_OFFICE=0 -DFZ_ENABLE_TXT=0
+    -DARCH_HAS_SSE=0
 )
 
 # What a library's stamp records (as the codecs' do).
@@ -129,7 +131,7 @@ build_openjpeg() {
 # gradient stops by reference and colours from class rules
 # (tools/patches/mupdf-svg-*.patch, described in docs/documents.md).
 build_mupdf() {
-    local src files version stubs=$work/no-harfbuzz patched=$work/mupdf-patched patch
+    local src files version fonts stubs=$work/no-harfbuzz patched=$work/mupdf-patched patch
     src=$(source_dir mupdf)
     version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
     [ -n "$trial_suite" ] || [ "$version" = "$mupdf_pin" ] || {
@@ -152,9 +154,14 @@ build_mupdf() {
     echo '/* Text shaping is not built in. */' >"$stubs/hb.h"
     echo '/* Text shaping is not built in. */' >"$stubs/hb-ft.h"
     # Later versions' parts that need libraries of their own are left out too.
-    files=$(cd "$src" && ls source/fitz/*.c source/pdf/*.c source/xps/*.c generated/resources/fonts/urw/*.c |
+    files=$(cd "$src" && ls source/fitz/*.c source/pdf/*.c source/xps/*.c |
         grep -v -x -e source/fitz/xml.c -e source/fitz/harfbuzz.c -e source/fitz/output-docx.c \
             -e source/fitz/leptonica-wrap.c -e source/fitz/jmemcust.c)
+    # The base-14 fonts as C arrays; Debian 13's package leaves the URW fonts
+    # out (its MuPDF takes the system's), so a trial takes the shipped one's.
+    fonts=$src
+    [ -d "$src/generated/resources/fonts/urw" ] || fonts=$(cat "$shipped/src/mupdf.stamp")
+    files="$files $(cd "$fonts" && realpath --relative-to="$src" generated/resources/fonts/urw/*.c)"
     # archive compiles files by their path from the source folder.
     files="$files $(cd "$patched" && realpath --relative-to="$src" source/svg/*.c source/fitz/xml.c)"
     archive mupdf "$src" "$prefix" "$work/mupdf" -I"$src/include" -I"$src/include/mupdf" -I"$src/source/fitz" -I"$stubs" -I"$prefix/include" \
@@ -174,7 +181,7 @@ if [ -n "$trial_suite" ]; then
     if [ ! -f "$cache/src/mupdf.stamp" ] || [ ! -d "$(cat "$cache/src/mupdf.stamp")" ]; then
         . "$root/tools/private-apt.sh"
         mirror=$(machine_archives | awk '$1 ~ /debian\/?$/ { print $1; exit }')
-        echo "deb-src $mirror $trial_suite main" | private_apt_init "$cache/src/apt"
+        private_apt_init "$cache/src/apt" < <(echo "deb-src $mirror $trial_suite main")
         apt_private "$(dpkg --print-architecture)" update >/dev/null
         (cd "$cache/src" && rm -rf mupdf-[0-9]* && apt_private "$(dpkg --print-architecture)" source mupdf >/dev/null)
         find "$cache/src" -maxdepth 1 -type d -name 'mupdf-[0-9]*' | head -1 >"$cache/src/mupdf.stamp"
