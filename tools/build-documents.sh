@@ -72,13 +72,14 @@ stamp_text() {
     [ "$library" != mupdf ] || printf 'pin %s\n' "$mupdf_pin"
 }
 
-# FreeType with the modules MuPDF's own build picks (its slim module and option lists).
+# FreeType with the modules MuPDF's own build picks (its slim module and option
+# lists), and the embedding flags later MuPDF versions read.
 build_freetype() {
     local src mupdf
     src=$(source_dir freetype) mupdf=$(source_dir mupdf)
     archive freetype "$src" "$prefix" "$work/freetype" -I"$src/include" -I"$mupdf/scripts/freetype" \
         -DFT_CONFIG_MODULES_H='"slimftmodules.h"' -DFT_CONFIG_OPTIONS_H='"slimftoptions.h"' -DFT2_BUILD_LIBRARY -- \
-        src/base/{ftbase,ftbbox,ftbitmap,ftdebug,ftgasp,ftglyph,ftinit,ftstroke,ftsynth,ftsystem,fttype1}.c \
+        src/base/{ftbase,ftbbox,ftbitmap,ftdebug,ftfstype,ftgasp,ftglyph,ftinit,ftstroke,ftsynth,ftsystem,fttype1}.c \
         src/cff/cff.c src/cid/type1cid.c src/psaux/psaux.c src/pshinter/pshinter.c src/psnames/psnames.c \
         src/raster/raster.c src/sfnt/sfnt.c src/smooth/smooth.c src/truetype/truetype.c src/type1/type1.c
     rm -rf "$prefix/include/freetype2"
@@ -131,7 +132,9 @@ build_openjpeg() {
 # gradient stops by reference and colours from class rules
 # (tools/patches/mupdf-svg-*.patch, described in docs/documents.md).
 build_mupdf() {
-    local src files version fonts stubs=$work/no-harfbuzz patched=$work/mupdf-patched patch
+    local src files version fonts stubs=$work/no-harfbuzz patched=$work/mupdf-patched patch trial=()
+    # A trial's later MuPDF defines gettimeofday for MSVC only; MinGW has its own.
+    [ -z "$trial_suite" ] || trial=(-D_WINRT)
     src=$(source_dir mupdf)
     version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
     [ -n "$trial_suite" ] || [ "$version" = "$mupdf_pin" ] || {
@@ -160,12 +163,18 @@ build_mupdf() {
     # The base-14 fonts as C arrays; Debian 13's package leaves the URW fonts
     # out (its MuPDF takes the system's), so a trial takes the shipped one's.
     fonts=$src
-    [ -d "$src/generated/resources/fonts/urw" ] || fonts=$(cat "$shipped/src/mupdf.stamp")
+    compgen -G "$src/generated/resources/fonts/urw/*.c" >/dev/null || fonts=$(cat "$shipped/src/mupdf.stamp")
     files="$files $(cd "$fonts" && realpath --relative-to="$src" generated/resources/fonts/urw/*.c)"
+    # Later versions leave the PDF reader's built-in character map to the
+    # build to generate; MuPDF's own script writes it.
+    if [ ! -e "$src/source/pdf/cmaps/TrueType-UCS2.h" ] && [ -e "$src/resources/cmaps/TrueType-UCS2" ]; then
+        mkdir -p "$patched/source/pdf/cmaps"
+        python3 "$src/scripts/cmapdump.py" "$src/resources/cmaps/TrueType-UCS2" >"$patched/source/pdf/cmaps/TrueType-UCS2.h"
+    fi
     # archive compiles files by their path from the source folder.
     files="$files $(cd "$patched" && realpath --relative-to="$src" source/svg/*.c source/fitz/xml.c)"
-    archive mupdf "$src" "$prefix" "$work/mupdf" -I"$src/include" -I"$src/include/mupdf" -I"$src/source/fitz" -I"$stubs" -I"$prefix/include" \
-        -I"$prefix/include/freetype2" -I"$codecs/include" "${mupdf_defines[@]}" \
+    archive mupdf "$src" "$prefix" "$work/mupdf" -I"$src/include" -I"$src/include/mupdf" -I"$src/source/fitz" -I"$patched/source/pdf" -I"$stubs" -I"$prefix/include" \
+        -I"$prefix/include/freetype2" -I"$codecs/include" "${mupdf_defines[@]}" ${trial[@]+"${trial[@]}"} \
         -DFT_CONFIG_MODULES_H='"slimftmodules.h"' -DFT_CONFIG_OPTIONS_H='"slimftoptions.h"' \
         -DOPJ_STATIC -DOPJ_HAVE_STDINT_H -DOPJ_HAVE_INTTYPES_H -- $files
     rm -rf "$prefix/include/mupdf"
