@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 tail.empty() ? nullptr : tail.data(), tail.size());
 #else
     const std::size_t tail = size < 4096 ? size : 4096;
-    thumbrix_document_format format = thumbrix_recognise_document(
-        size == 0 ? nullptr : data, size < 4096 ? size : 4096,
-        size == 0 ? nullptr : data + size - tail, tail);
+    thumbrix_document_format format =
+        thumbrix_recognise_document(size == 0 ? nullptr : data, size < 4096 ? size : 4096,
+                                    size == 0 ? nullptr : data + size - tail, tail);
     if (format == THUMBRIX_NOT_A_DOCUMENT) {
         if (size == 0) return 0;
         const thumbrix_document_format kinds[] = {THUMBRIX_DOCUMENT_PDF, THUMBRIX_DOCUMENT_XPS,
