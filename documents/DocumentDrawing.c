@@ -3,13 +3,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <mupdf/fitz.h>
-
+#include "documents/DocumentMemory.h"
+#include "documents/DocumentOpening.h"
 #include "documents/DocumentThread.h"
-
-extern fz_document_handler pdf_document_handler;
-extern fz_document_handler xps_document_handler;
-extern fz_document_handler svg_document_handler;
 
 /* What the caller and the drawing thread share. Each holds it once; the last
    to let go frees it, so a drawing given up at its time limit runs on safely
@@ -21,6 +17,8 @@ typedef struct drawing {
     thumbrix_place_page place;
     int width, height;
     size_t memory_limit;
+    /* abort is raised by the caller while the thread runs: both sides go
+       through the atomic flag calls. */
     fz_cookie cookie;
     /* Written by the thread, read by the caller only after it has ended. */
     thumbrix_document_result result;
@@ -34,163 +32,7 @@ static void release_drawing(drawing* job) {
     free(job);
 }
 
-/* MuPDF's allocator with a ceiling: every block carries its size in front,
-   so the bytes held are known at every call, and the blocks are kept in a
-   list, so that whatever MuPDF leaves behind (it leaks on some damaged
-   files) is freed with the drawing. */
-typedef struct block_links {
-    struct block_links *previous, *next;
-    size_t size;
-} block_links;
-
-typedef union block_header {
-    block_links links;
-    max_align_t alignment;
-} block_header;
-
-typedef struct capped_allocator {
-    size_t limit;
-    size_t used;
-    int refused;
-    block_links blocks; /* the list's head: next is the newest block */
-} capped_allocator;
-
-static void link_block(capped_allocator* memory, block_links* block) {
-    block->previous = &memory->blocks;
-    block->next = memory->blocks.next;
-    memory->blocks.next->previous = block;
-    memory->blocks.next = block;
-}
-
-static void unlink_block(block_links* block) {
-    block->previous->next = block->next;
-    block->next->previous = block->previous;
-}
-
-static void* capped_malloc(void* opaque, size_t size) {
-    capped_allocator* memory = (capped_allocator*)opaque;
-    block_header* block;
-    if (size > memory->limit - memory->used || size > SIZE_MAX - sizeof(block_header)) {
-        memory->refused = 1;
-        return NULL;
-    }
-    block = (block_header*)malloc(sizeof(block_header) + size);
-    if (block == NULL) {
-        memory->refused = 1;
-        return NULL;
-    }
-    block->links.size = size;
-    link_block(memory, &block->links);
-    memory->used += size;
-    return block + 1;
-}
-
-static void capped_free(void* opaque, void* pointer) {
-    capped_allocator* memory = (capped_allocator*)opaque;
-    block_header* block;
-    if (pointer == NULL) return;
-    block = (block_header*)pointer - 1;
-    unlink_block(&block->links);
-    memory->used -= block->links.size;
-    free(block);
-}
-
-static void* capped_realloc(void* opaque, void* pointer, size_t size) {
-    capped_allocator* memory = (capped_allocator*)opaque;
-    block_header *block, *grown;
-    size_t old;
-    if (pointer == NULL) return capped_malloc(opaque, size);
-    if (size == 0) {
-        capped_free(opaque, pointer);
-        return NULL;
-    }
-    block = (block_header*)pointer - 1;
-    old = block->links.size;
-    if ((size > old && size - old > memory->limit - memory->used) ||
-        size > SIZE_MAX - sizeof(block_header)) {
-        memory->refused = 1;
-        return NULL;
-    }
-    unlink_block(&block->links);
-    grown = (block_header*)realloc(block, sizeof(block_header) + size);
-    if (grown == NULL) {
-        link_block(memory, &block->links);
-        memory->refused = 1;
-        return NULL;
-    }
-    grown->links.size = size;
-    link_block(memory, &grown->links);
-    memory->used = memory->used - old + size;
-    return grown + 1;
-}
-
-static void free_all_blocks(capped_allocator* memory) {
-    while (memory->blocks.next != &memory->blocks) {
-        block_links* block = memory->blocks.next;
-        unlink_block(block);
-        free(block);
-    }
-    memory->used = 0;
-}
-
-/* The file as a MuPDF stream, read through the source in blocks. */
-typedef struct source_stream {
-    thumbrix_document_source source;
-    unsigned char buffer[16384];
-} source_stream;
-
-static int next_block(fz_context* ctx, fz_stream* stream, size_t wanted) {
-    source_stream* state = (source_stream*)stream->state;
-    size_t count;
-    (void)ctx;
-    (void)wanted;
-    if ((uint64_t)stream->pos >= state->source.size) return EOF;
-    count = state->source.read_at(state->source.opaque, (uint64_t)stream->pos, state->buffer,
-                                  sizeof state->buffer);
-    stream->rp = state->buffer;
-    stream->wp = state->buffer + count;
-    stream->pos += (int64_t)count;
-    if (count == 0) return EOF;
-    return *stream->rp++;
-}
-
-static void seek_to(fz_context* ctx, fz_stream* stream, int64_t offset, int whence) {
-    source_stream* state = (source_stream*)stream->state;
-    int64_t size = (int64_t)state->source.size;
-    (void)ctx;
-    if (whence == SEEK_CUR)
-        offset += stream->pos;
-    else if (whence == SEEK_END)
-        offset += size;
-    if (offset < 0) offset = 0;
-    if (offset > size) offset = size;
-    stream->pos = offset;
-    stream->rp = stream->wp = state->buffer;
-}
-
-static void drop_state(fz_context* ctx, void* state) { fz_free(ctx, state); }
-
-static fz_stream* open_source(fz_context* ctx, const thumbrix_document_source* source) {
-    source_stream* state = fz_malloc_struct(ctx, source_stream);
-    fz_stream* stream;
-    state->source = *source;
-    stream = fz_new_stream(ctx, state, next_block, drop_state);
-    stream->seek = seek_to;
-    return stream;
-}
-
-static const fz_document_handler* handler_of(thumbrix_document_format format) {
-    switch (format) {
-        case THUMBRIX_DOCUMENT_PDF:
-            return &pdf_document_handler;
-        case THUMBRIX_DOCUMENT_XPS:
-            return &xps_document_handler;
-        case THUMBRIX_DOCUMENT_SVG:
-            return &svg_document_handler;
-        default:
-            return NULL;
-    }
-}
+static int aborted(drawing* job) { return thumbrix_flag_raised(&job->cookie.abort); }
 
 /* Errors and warnings are the drawing's result, not text for a console
    that a Windows program does not have. */
@@ -222,7 +64,7 @@ static void copy_onto_canvas(const drawing* job, fz_pixmap* pixmap, thumbrix_doc
 /* Page 1 through a display list onto an RGB pixmap cleared to white, the
    page's box scaled to the area on each axis, as MuPDF's own drawing tool
    draws at a given width and height. */
-static void draw_first_page(fz_context* ctx, drawing* job, const fz_document_handler* handler) {
+static void draw_first_page(fz_context* ctx, drawing* job) {
     fz_stream* stream = NULL;
     fz_document* document = NULL;
     fz_page* page = NULL;
@@ -243,10 +85,8 @@ static void draw_first_page(fz_context* ctx, drawing* job, const fz_document_han
         thumbrix_document_area area;
         fz_matrix ctm;
 
-        if (handler == NULL || handler->open_with_stream == NULL)
-            fz_throw(ctx, FZ_ERROR_GENERIC, "no reader");
-        stream = open_source(ctx, &job->source);
-        document = handler->open_with_stream(ctx, stream);
+        stream = thumbrix_open_source(ctx, &job->source);
+        document = thumbrix_open_document(ctx, job->format, stream);
         /* A document that needs a password is not drawn: nobody can type one. */
         if (fz_needs_password(ctx, document)) fz_throw(ctx, FZ_ERROR_GENERIC, "password needed");
         if (fz_count_pages(ctx, document) < 1) fz_throw(ctx, FZ_ERROR_GENERIC, "no pages");
@@ -255,6 +95,7 @@ static void draw_first_page(fz_context* ctx, drawing* job, const fz_document_han
         whole = fz_round_rect(bounds);
         if (fz_is_empty_rect(bounds) || whole.x1 - whole.x0 < 1 || whole.y1 - whole.y0 < 1)
             fz_throw(ctx, FZ_ERROR_GENERIC, "empty page");
+        if (aborted(job)) fz_throw(ctx, FZ_ERROR_ABORT, "time limit");
 
         list = fz_new_display_list(ctx, bounds);
         device = fz_new_list_device(ctx, list);
@@ -262,7 +103,7 @@ static void draw_first_page(fz_context* ctx, drawing* job, const fz_document_han
         fz_close_device(ctx, device);
         fz_drop_device(ctx, device);
         device = NULL;
-        if (job->cookie.abort) fz_throw(ctx, FZ_ERROR_ABORT, "time limit");
+        if (aborted(job)) fz_throw(ctx, FZ_ERROR_ABORT, "time limit");
 
         area = job->place(whole.x1 - whole.x0, whole.y1 - whole.y0, job->width, job->height);
         if (area.right > area.left && area.bottom > area.top) {
@@ -275,7 +116,7 @@ static void draw_first_page(fz_context* ctx, drawing* job, const fz_document_han
             device = fz_new_draw_device(ctx, fz_identity, pixmap);
             fz_run_display_list(ctx, list, device, ctm, drawn, &job->cookie);
             fz_close_device(ctx, device);
-            if (job->cookie.abort) fz_throw(ctx, FZ_ERROR_ABORT, "time limit");
+            if (aborted(job)) fz_throw(ctx, FZ_ERROR_ABORT, "time limit");
             copy_onto_canvas(job, pixmap, area);
         }
         job->result = THUMBRIX_DOCUMENT_DRAWN;
@@ -289,23 +130,22 @@ static void draw_first_page(fz_context* ctx, drawing* job, const fz_document_han
         fz_drop_stream(ctx, stream);
     }
     fz_catch(ctx) {
-        job->result = job->cookie.abort ? THUMBRIX_DOCUMENT_TIMED_OUT : THUMBRIX_DOCUMENT_FAILED;
+        job->result = aborted(job) ? THUMBRIX_DOCUMENT_TIMED_OUT : THUMBRIX_DOCUMENT_FAILED;
     }
 }
 
 static void draw_on_thread(void* argument) {
     drawing* job = (drawing*)argument;
-    capped_allocator memory;
+    thumbrix_memory memory;
     fz_alloc_context allocator;
     fz_context* ctx;
 
-    memset(&memory, 0, sizeof memory);
-    memory.blocks.previous = memory.blocks.next = &memory.blocks;
-    memory.limit = job->memory_limit;
+    thumbrix_memory_init(&memory, job->memory_limit);
+    thumbrix_memory_use_for_jpeg(&memory);
     allocator.user = &memory;
-    allocator.malloc = capped_malloc;
-    allocator.realloc = capped_realloc;
-    allocator.free = capped_free;
+    allocator.malloc = thumbrix_memory_malloc;
+    allocator.realloc = thumbrix_memory_realloc;
+    allocator.free = thumbrix_memory_free;
     /* Cached resources are dropped before the limit is reached. */
     ctx = fz_new_context(&allocator, NULL, job->memory_limit / 4);
     if (ctx == NULL) {
@@ -313,14 +153,24 @@ static void draw_on_thread(void* argument) {
     } else {
         fz_set_error_callback(ctx, quiet, NULL);
         fz_set_warning_callback(ctx, quiet, NULL);
-        draw_first_page(ctx, job, handler_of(job->format));
+        /* Not around the drawing: MuPDF's nesting of its own error
+           handlers is bounded, and deep pages reach that bound. */
+        fz_try(ctx) { fz_register_document_handlers(ctx); }
+        fz_catch(ctx) { job->result = THUMBRIX_DOCUMENT_OUT_OF_MEMORY; }
+        if (job->result != THUMBRIX_DOCUMENT_OUT_OF_MEMORY) draw_first_page(ctx, job);
         fz_drop_context(ctx);
         /* MuPDF draws on past a part it could not get the memory for (a
-           picture left out): that is not the page, so no thumbnail either. */
-        if (memory.refused && (job->result == THUMBRIX_DOCUMENT_FAILED || job->cookie.errors > 0))
+           picture left out, or cut short where libjpeg was refused): that
+           is not the page, so no thumbnail either. A refusal MuPDF got over
+           by emptying its caches does not count. */
+        if (job->result != THUMBRIX_DOCUMENT_TIMED_OUT &&
+            ((memory.refused &&
+              (job->result == THUMBRIX_DOCUMENT_FAILED || job->cookie.errors > 0)) ||
+             memory.jpeg_refused))
             job->result = THUMBRIX_DOCUMENT_OUT_OF_MEMORY;
     }
-    free_all_blocks(&memory);
+    thumbrix_memory_use_for_jpeg(NULL);
+    thumbrix_memory_free_all(&memory);
     release_drawing(job);
 }
 
@@ -356,15 +206,15 @@ thumbrix_document_result thumbrix_draw_document(thumbrix_document_format format,
         release_drawing(job);
         return THUMBRIX_DOCUMENT_OUT_OF_MEMORY;
     }
-    /* The cookie stops the drawing loops at the time limit; whatever MuPDF
-       does outside them (opening, repairing) gets the grace period, then the
+    /* The cookie stops MuPDF's loops at the time limit; whatever it does
+       outside them (opening, repairing) gets the grace period, then the
        drawing is given up. */
     if (!thumbrix_thread_wait(thread, limits->time_milliseconds)) {
-        job->cookie.abort = 1;
+        thumbrix_flag_raise(&job->cookie.abort);
         if (!thumbrix_thread_wait(thread, limits->grace_milliseconds)) {
             thumbrix_thread_release(thread);
             release_drawing(job);
-            return THUMBRIX_DOCUMENT_TIMED_OUT;
+            return THUMBRIX_DOCUMENT_GIVEN_UP;
         }
     }
     thumbrix_thread_release(thread);

@@ -38,7 +38,7 @@ typedef thumbrix_document_area (*thumbrix_place_page)(int width, int height, int
                                                       int canvas_height);
 
 typedef struct thumbrix_document_limits {
-    size_t memory_bytes;         /* most MuPDF may hold at once */
+    size_t memory_bytes;         /* most the drawing may hold at once, libjpeg's blocks included */
     unsigned time_milliseconds;  /* the drawing is aborted then */
     unsigned grace_milliseconds; /* and given up this much later, aborted or not */
     size_t stack_bytes;          /* the drawing thread's stack */
@@ -46,17 +46,30 @@ typedef struct thumbrix_document_limits {
 
 typedef enum thumbrix_document_result {
     THUMBRIX_DOCUMENT_DRAWN = 0,
-    THUMBRIX_DOCUMENT_FAILED,        /* cannot be opened, damaged, no pages, needs a password */
-    THUMBRIX_DOCUMENT_OUT_OF_MEMORY, /* refused memory over the limit, and failed or left a part out
-                                      */
-    THUMBRIX_DOCUMENT_TIMED_OUT      /* not drawn within the time limit */
+    /* Cannot be opened, damaged past MuPDF's repair, no pages, needs a
+       password, or elements nested deeper than a drawing may walk. */
+    THUMBRIX_DOCUMENT_FAILED,
+    /* Refused memory over the limit, and failed or left a part out. */
+    THUMBRIX_DOCUMENT_OUT_OF_MEMORY,
+    /* Aborted at the time limit; the drawing has ended and nothing of it
+       runs any more. */
+    THUMBRIX_DOCUMENT_TIMED_OUT,
+    /* Not ended within the grace period after the abort: the drawing thread
+       still runs, allocating and freeing on the process's heap. The caller
+       must not return into the C run-time's exit (whose lock or heap the
+       thread may hold): it ends the process itself once nothing of its own
+       is being written. */
+    THUMBRIX_DOCUMENT_GIVEN_UP
 } thumbrix_document_result;
 
 /* Draws page 1 of a document of format onto bgr (width x height pixels,
    blue-green-red, rows 3 * width bytes apart, white where the page does not
    reach): the page scaled to the area place gives for its size in points,
    drawn as MuPDF draws it for viewing, on white. The canvas is written only
-   when the page was drawn. */
+   when the page was drawn. A page MuPDF draws with errors it works around
+   (a broken cross-reference table, a damaged image left out, a missing font
+   replaced) is drawn, as every viewer shows it; one that lost a part to the
+   memory limit or the time limit is not. */
 thumbrix_document_result thumbrix_draw_document(thumbrix_document_format format,
                                                 thumbrix_document_source source,
                                                 thumbrix_place_page place, unsigned char* bgr,

@@ -51,7 +51,10 @@ Verdict DrawDocumentPage(FileKind kind, std::unique_ptr<ByteSource> source, Canv
             return Outcome::Drawn;
         case THUMBRIX_DOCUMENT_OUT_OF_MEMORY:
             return Outcome::OutOfMemory;
+        // Stopped at the abort, or given up while its thread still runs:
+        // either way the run ends at once.
         case THUMBRIX_DOCUMENT_TIMED_OUT:
+        case THUMBRIX_DOCUMENT_GIVEN_UP:
             return Outcome::OverTime;
         default:
             return Outcome::Damaged;

@@ -13,9 +13,17 @@
 #include "picture/Verdict.h"
 
 struct DocumentLimits {
+    // Everything the drawing allocates, libjpeg's blocks included, at what
+    // the heap holds for each block.
     std::size_t memoryBytes = 48u * 1024 * 1024;
-    unsigned timeMilliseconds = 2000;
-    unsigned graceMilliseconds = 1000;
+    // A run ends within 3 s of its start: Wine starts the process and
+    // admits the file in 0.15 to 0.2 s on a quiet machine, the drawing is
+    // aborted 2.3 s later and given up 0.3 s after that (PDF, XPS and SVG
+    // stop at the abort within milliseconds), which leaves 0.2 s for the
+    // end. The slowest honest pages seen (SVG files of many filters) take
+    // 1.3 to 2.2 s.
+    unsigned timeMilliseconds = 2300;
+    unsigned graceMilliseconds = 300;
     // MuPDF walks a page's resources recursively when it loads the page:
     // forms nested twenty thousand deep need more than the 1 or 2 MB a
     // thread gets by default. Only reserved; pages are committed as used.

@@ -6,15 +6,25 @@
 
 #include <windows.h>
 
+/* The record is held by the starter and by the thread: the thread reads it
+   to its last instruction, so the later of the two to let go frees it. */
 struct thumbrix_thread {
     HANDLE handle;
+    volatile long holders;
     void (*work)(void*);
     void* argument;
 };
 
+static void let_go(struct thumbrix_thread* thread) {
+    if (InterlockedDecrement(&thread->holders) != 0) return;
+    CloseHandle(thread->handle);
+    free(thread);
+}
+
 static DWORD WINAPI thread_main(LPVOID parameter) {
     struct thumbrix_thread* thread = (struct thumbrix_thread*)parameter;
     thread->work(thread->argument);
+    let_go(thread);
     return 0;
 }
 
@@ -23,6 +33,7 @@ thumbrix_thread* thumbrix_thread_start(void (*work)(void*), void* argument, size
     if (thread == NULL) return NULL;
     thread->work = work;
     thread->argument = argument;
+    thread->holders = 2;
     /* Reserved, not committed: the pages are committed as the stack grows. */
     thread->handle = CreateThread(NULL, stack_size, thread_main, thread,
                                   STACK_SIZE_PARAM_IS_A_RESERVATION, NULL);
@@ -37,17 +48,18 @@ int thumbrix_thread_wait(thumbrix_thread* thread, unsigned milliseconds) {
     return WaitForSingleObject(thread->handle, milliseconds) == WAIT_OBJECT_0;
 }
 
-/* The structure is read by the thread's first instructions, so it stays
-   while the thread may run: freed only once the thread has ended. */
 void thumbrix_thread_release(thumbrix_thread* thread) {
-    if (thread == NULL) return;
-    if (WaitForSingleObject(thread->handle, 0) == WAIT_OBJECT_0) {
-        CloseHandle(thread->handle);
-        free(thread);
-    }
+    if (thread != NULL) let_go(thread);
 }
 
 long thumbrix_release_count(volatile long* count) { return InterlockedDecrement(count); }
+
+/* An int is a LONG on Windows. */
+void thumbrix_flag_raise(volatile int* flag) { InterlockedExchange((volatile LONG*)flag, 1); }
+
+int thumbrix_flag_raised(volatile int* flag) {
+    return InterlockedCompareExchange((volatile LONG*)flag, 0, 0) != 0;
+}
 
 #else
 
@@ -137,6 +149,12 @@ void thumbrix_thread_release(thumbrix_thread* thread) {
 
 long thumbrix_release_count(volatile long* count) {
     return __atomic_sub_fetch(count, 1, __ATOMIC_ACQ_REL);
+}
+
+void thumbrix_flag_raise(volatile int* flag) { __atomic_store_n(flag, 1, __ATOMIC_RELEASE); }
+
+int thumbrix_flag_raised(volatile int* flag) {
+    return __atomic_load_n(flag, __ATOMIC_ACQUIRE) != 0;
 }
 
 #endif

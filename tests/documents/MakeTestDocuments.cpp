@@ -158,16 +158,19 @@ Bytes NestedForms(int depth, int fanOut) {
     return pdf.Finish();
 }
 
-// count copies of unit, Flate-coded, without holding them all.
-Bytes DeflateRepeated(const Bytes& unit, std::size_t count) {
+// count copies of unit between head and tail, Flate-coded, without holding
+// them all.
+Bytes DeflateRepeated(const Bytes& unit, std::size_t count, const Bytes& head = {},
+                      const Bytes& tail = {}) {
     z_stream zip{};
     deflateInit(&zip, Z_BEST_COMPRESSION);
     Bytes coded(1 << 16);
     std::size_t used = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        zip.next_in = const_cast<Bytef*>(unit.data());
-        zip.avail_in = static_cast<uInt>(unit.size());
-        const int flush = i + 1 == count ? Z_FINISH : Z_NO_FLUSH;
+    for (std::size_t i = 0; i < count + 2; ++i) {
+        const Bytes& part = i == 0 ? head : i == count + 1 ? tail : unit;
+        zip.next_in = const_cast<Bytef*>(part.data());
+        zip.avail_in = static_cast<uInt>(part.size());
+        const int flush = i == count + 1 ? Z_FINISH : Z_NO_FLUSH;
         int status = Z_OK;
         do {
             if (coded.size() - used < 65536) coded.resize(coded.size() * 2);
@@ -204,9 +207,19 @@ Bytes ManyOperators(std::size_t count) {
     return pdf.Finish();
 }
 
-// An XPS package, stored (ZIP's "no compression"), one 768 x 1024 page.
-Bytes XpsPackage() {
-    const std::vector<std::pair<std::string, std::string>> parts = {
+const char* const kXpsPage =
+    "<Path Data=\"M 60,60 L 700,60 L 700,420 L 60,420 Z\" Fill=\"#FF3366CC\"/>"
+    "<Path Data=\"M 100,520 C 220,900 520,300 660,960\" Stroke=\"#FFCC2200\" "
+    "StrokeThickness=\"16\"/>"
+    "<Path Data=\"M 40,40 L 728,40 L 728,984 L 40,984 Z\" Stroke=\"#FF000000\" "
+    "StrokeThickness=\"3\"/>";
+
+using Parts = std::vector<std::pair<std::string, std::string>>;
+
+// An XPS package, stored (ZIP's "no compression"), one 768 x 1024 page with
+// that content, then the extra parts.
+Bytes XpsPackage(const std::string& page = kXpsPage, const Parts& extra = {}) {
+    Parts parts = {
         {"[Content_Types].xml",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
          "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -231,13 +244,9 @@ Bytes XpsPackage() {
          "<PageContent Source=\"/Documents/1/Pages/1.fpage\"/></FixedDocument>"},
         {"Documents/1/Pages/1.fpage",
          "<FixedPage xmlns=\"http://schemas.microsoft.com/xps/2005/06\" Width=\"768\" "
-         "Height=\"1024\" "
-         "xml:lang=\"en\"><Path Data=\"M 60,60 L 700,60 L 700,420 L 60,420 Z\" Fill=\"#FF3366CC\"/>"
-         "<Path Data=\"M 100,520 C 220,900 520,300 660,960\" Stroke=\"#FFCC2200\" "
-         "StrokeThickness=\"16\"/>"
-         "<Path Data=\"M 40,40 L 728,40 L 728,984 L 40,984 Z\" Stroke=\"#FF000000\" "
-         "StrokeThickness=\"3\"/>"
-         "</FixedPage>"}};
+         "Height=\"1024\" xml:lang=\"en\">" +
+             page + "</FixedPage>"}};
+    parts.insert(parts.end(), extra.begin(), extra.end());
     Bytes zip, directory;
     auto put16 = [](Bytes& to, unsigned value) {
         to.push_back(static_cast<std::uint8_t>(value));
@@ -307,6 +316,122 @@ const char* const kSvg =
     "<path d=\"M 80 760 L 300 420 L 520 760 Z\" fill=\"#22aa44\" fill-opacity=\"0.5\"/>\n"
     "</svg>\n";
 
+// Elements nested depth deep around a filled rectangle.
+std::string Nested(const std::string& open, const std::string& close, int depth,
+                   const std::string& inside) {
+    std::string text;
+    text.reserve((open.size() + close.size()) * static_cast<std::size_t>(depth) + inside.size());
+    for (int i = 0; i < depth; ++i) text += open;
+    text += inside;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+std::string SvgPage(const std::string& body, const std::string& head = "") {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "width=\"600\" height=\"800\" viewBox=\"0 0 600 800\">" +
+           head + body + "</svg>\n";
+}
+
+const char* const kSvgRect =
+    "<rect x=\"60\" y=\"60\" width=\"480\" height=\"680\" fill=\"#3366cc\"/>";
+
+// A small progressive JPEG whose frame header claims claimed x claimed
+// pixels: a decoder that believes it allocates gigabytes.
+Bytes JpegClaiming(int claimed) {
+    JpegOptions options;
+    options.progressive = true;
+    Bytes jpeg = MakeJpeg(SmoothRaster(64, 64, 3), options);
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC2) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(claimed >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(claimed);
+            jpeg[i + 7] = static_cast<std::uint8_t>(claimed >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(claimed);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+std::string Base64(const Bytes& bytes) {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const unsigned v = (bytes[i] << 16) | ((i + 1 < bytes.size() ? bytes[i + 1] : 0) << 8) |
+                           (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+        text += digits[(v >> 18) & 63];
+        text += digits[(v >> 12) & 63];
+        text += i + 1 < bytes.size() ? digits[(v >> 6) & 63] : '=';
+        text += i + 2 < bytes.size() ? digits[v & 63] : '=';
+    }
+    return text;
+}
+
+Bytes PdfWithJpeg(const Bytes& jpeg, int width, int height) {
+    PdfWriter pdf =
+        OnePage("/XObject << /Im1 5 0 R >>", ToBytes("q 600 0 0 800 0 0 cm /Im1 Do Q\n"));
+    pdf.AddStream("/Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
+                      std::to_string(height) +
+                      " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode",
+                  jpeg);
+    return pdf.Finish();
+}
+
+Bytes XpsWithJpeg(const Bytes& jpeg) {
+    const std::string page =
+        "<Path Data=\"M 0,0 L 768,0 L 768,1024 L 0,1024 Z\"><Path.Fill><ImageBrush "
+        "ImageSource=\"/picture.jpg\" Viewbox=\"0,0,64,64\" ViewboxUnits=\"Absolute\" "
+        "Viewport=\"0,0,768,1024\" ViewportUnits=\"Absolute\"/></Path.Fill></Path>";
+    return XpsPackage(page, {{"picture.jpg", std::string(jpeg.begin(), jpeg.end())}});
+}
+
+// A page scanned in DCT whose coded data is damaged half-way: MuPDF draws
+// what it can read.
+Bytes DamagedScan() {
+    Bytes jpeg = MakeJpeg(SmoothRaster(240, 320, 3), JpegOptions{});
+    for (std::size_t i = jpeg.size() / 2; i < jpeg.size() / 2 + 64; ++i) jpeg[i] = 0x5A;
+    return PdfWithJpeg(jpeg, 240, 320);
+}
+
+// A page whose content holds an array of count names: millions of small
+// objects from a small Flate stream.
+Bytes ManyNames(std::size_t count) {
+    PdfWriter pdf;
+    pdf.Add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.Add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.Add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R >>");
+    pdf.AddStream("/Filter /FlateDecode",
+                  DeflateRepeated(ToBytes("/n "), count, ToBytes("["), ToBytes("] 0 d\n")));
+    return pdf.Finish();
+}
+
+// <use> ten times over, nine levels deep: a thousand million rectangles.
+std::string UseFanOut() {
+    std::string defs = "<defs><rect id=\"l0\" width=\"1\" height=\"1\" fill=\"#3366cc\"/>";
+    for (int level = 1; level <= 9; ++level) {
+        defs += "<g id=\"l" + std::to_string(level) + "\">";
+        for (int i = 0; i < 10; ++i)
+            defs += "<use xlink:href=\"#l" + std::to_string(level - 1) + "\"/>";
+        defs += "</g>";
+    }
+    return SvgPage(defs + "</defs><use xlink:href=\"#l9\"/>");
+}
+
+// Inkscape's way with gradients: the stops in one, referred to by the one
+// the shape is painted with; and colours from a <style> element's classes.
+const char* const kGradientSvg =
+    "<defs><linearGradient id=\"stops\"><stop offset=\"0\" "
+    "style=\"stop-color:#2a7fff;stop-opacity:1\"/>"
+    "<stop offset=\"1\" style=\"stop-color:#2a7fff;stop-opacity:1\"/></linearGradient>"
+    "<linearGradient id=\"used\" xlink:href=\"#stops\" x1=\"0\" y1=\"0\" x2=\"600\" y2=\"0\" "
+    "gradientUnits=\"userSpaceOnUse\"/></defs>"
+    "<rect x=\"0\" y=\"0\" width=\"600\" height=\"800\" style=\"fill:url(#used);stroke:none\"/>";
+const char* const kClassSvg =
+    "<style>.warning { fill: #f57900; } .other, .success { fill:#33d17a }</style>"
+    "<rect class=\"success\" x=\"0\" y=\"0\" width=\"600\" height=\"400\"/>"
+    "<rect class=\"big warning\" x=\"0\" y=\"400\" width=\"600\" height=\"400\"/>";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -317,7 +442,7 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     const Bytes vector = OnePage("", ToBytes(kVectorContent)).Finish();
     const Bytes text = TextPage();
-    const std::vector<std::pair<std::string, Bytes>> files = {
+    std::vector<std::pair<std::string, Bytes>> files = {
         {"text-base14.pdf", text},
         {"vector.pdf", vector},
         {"scan-dct.pdf", ScannedDct()},
@@ -335,7 +460,29 @@ int main(int argc, char** argv) {
         {"huge-image.pdf", HugeImage()},
         {"operators-100k.pdf", ManyOperators(100000)},
         {"operators-2m.pdf", ManyOperators(2000000)},
+        {"names-5m.pdf", ManyNames(5000000)},
+        {"damaged-scan.pdf", DamagedScan()},
+        {"nested-900.svg", ToBytes(SvgPage(Nested("<g>", "</g>", 900, kSvgRect)))},
+        {"nested-200k.svg", ToBytes(SvgPage(Nested("<g>", "</g>", 200000, kSvgRect)))},
+        {"nested-200k.xps", XpsPackage(Nested("<Canvas>", "</Canvas>", 200000, kXpsPage))},
+        {"use-fan-out.svg", ToBytes(UseFanOut())},
+        {"gradient-by-reference.svg", ToBytes(SvgPage(kGradientSvg))},
+        {"class-colours.svg", ToBytes(SvgPage(kClassSvg))},
+        {"jpeg-claim.pdf", PdfWithJpeg(JpegClaiming(16000), 16000, 16000)},
+        {"jpeg-claim.xps", XpsWithJpeg(JpegClaiming(16000))},
+        {"jpeg-claim.svg",
+         ToBytes(
+             SvgPage("<image width=\"600\" height=\"800\" xlink:href=\"data:image/jpeg;base64," +
+                     Base64(JpegClaiming(16000)) + "\"/>"))},
     };
+    // A package of many small parts besides the page's (ZIP without its
+    // 64-bit extension holds at most 65535).
+    {
+        Parts extra;
+        for (int i = 0; i < 20000; ++i)
+            extra.push_back({"Resources/r" + std::to_string(i) + ".dat", "x"});
+        files.push_back({"parts-20k.xps", XpsPackage(kXpsPage, extra)});
+    }
     for (const auto& [name, bytes] : files) {
         std::ofstream out(folder + "/" + name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -31,7 +31,8 @@ mutool clean -E aes-128 -O owner vector.pdf owner-password.pdf
 rm first.txt second.txt
 
 for document in text-base14.pdf text-embedded.pdf vector.pdf scan-dct.pdf scan-ccitt.pdf \
-    two-pages.pdf owner-password.pdf damaged-xref.pdf nested-forms.pdf huge-image.pdf page.xps page.svg; do
+    two-pages.pdf owner-password.pdf damaged-xref.pdf huge-image.pdf page.xps page.svg \
+    damaged-scan.pdf nested-900.svg parts-20k.xps; do
     # Some are bombs for a drawing without limits: bound this one's address
     # space and time, so that a MuPDF that takes them worse fails here.
     (ulimit -v 4194304; timeout 120 mutool draw -q -F pnm -c rgb -w 90 -h 120 -f -o "$document.ppm" \

@@ -11,23 +11,29 @@
 #include <memory>
 #include <vector>
 
+#include "documents/DocumentDrawing.h"
 #include "documents/DocumentFormat.h"
-#include "documents/DocumentPage.h"
+#include "picture/ByteSource.h"
+#include "picture/FileKind.h"
 
 namespace {
 
-class OwnedBytes : public ByteSource {
-public:
-    OwnedBytes(const std::uint8_t* data, std::size_t size) : bytes_(data, data + size) {}
-    std::uint64_t Size() const noexcept override { return bytes_.size(); }
-    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* buffer,
-                       std::size_t count) noexcept override {
-        return MemoryByteSource(bytes_).ReadAt(offset, buffer, count);
-    }
+// An exact copy of the input, owned by the drawing, so that a read past its
+// end shows.
+extern "C" std::size_t ReadCopy(void* opaque, std::uint64_t offset, unsigned char* buffer,
+                                std::size_t count) {
+    return MemoryByteSource(*static_cast<std::vector<std::uint8_t>*>(opaque))
+        .ReadAt(offset, buffer, count);
+}
 
-private:
-    std::vector<std::uint8_t> bytes_;
-};
+extern "C" void ReleaseCopy(void* opaque) {
+    delete static_cast<std::vector<std::uint8_t>*>(opaque);
+}
+
+// The canvas's middle half, whatever the page's shape.
+extern "C" thumbrix_document_area PlaceInMiddle(int, int, int width, int height) {
+    return thumbrix_document_area{width / 4, height / 4, width - width / 4, height - height / 4};
+}
 
 }  // namespace
 
@@ -39,18 +45,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KindOfFile(head.empty() ? nullptr : head.data(), head.size(),
                tail.empty() ? nullptr : tail.data(), tail.size());
 #else
-    FileKind kind = KindOfFile(data, size, data, size);
-    if (!IsDocument(kind)) {
+    const std::size_t tail = size < 4096 ? size : 4096;
+    const FileKind kind = KindOfFile(size == 0 ? nullptr : data, size < 4096 ? size : 4096,
+                                     size == 0 ? nullptr : data + size - tail, tail);
+    thumbrix_document_format format = kind == FileKind::Pdf   ? THUMBRIX_DOCUMENT_PDF
+                                      : kind == FileKind::Xps ? THUMBRIX_DOCUMENT_XPS
+                                      : kind == FileKind::Svg ? THUMBRIX_DOCUMENT_SVG
+                                                              : THUMBRIX_NOT_A_DOCUMENT;
+    if (format == THUMBRIX_NOT_A_DOCUMENT) {
         if (size == 0) return 0;
-        const FileKind kinds[] = {FileKind::Pdf, FileKind::Xps, FileKind::Svg};
-        kind = kinds[data[0] % 3];
+        const thumbrix_document_format kinds[] = {THUMBRIX_DOCUMENT_PDF, THUMBRIX_DOCUMENT_XPS,
+                                                  THUMBRIX_DOCUMENT_SVG};
+        format = kinds[data[0] % 3];
     }
-    DocumentLimits limits;
-    limits.memoryBytes = 16u * 1024 * 1024;
-    limits.timeMilliseconds = 500;
-    limits.graceMilliseconds = 500;
-    Canvas canvas(37, 23);
-    DrawDocumentPage(kind, std::make_unique<OwnedBytes>(data, size), canvas, limits);
+    const thumbrix_document_limits limits{16u << 20, 500, 500, 64u << 20};
+    thumbrix_document_source source{};
+    auto* copy = new std::vector<std::uint8_t>(data, data + size);
+    source.opaque = copy;
+    source.size = copy->size();
+    source.read_at = ReadCopy;
+    source.release = ReleaseCopy;
+    std::vector<unsigned char> canvas(37 * 23 * 3, 255);
+    thumbrix_draw_document(format, source, PlaceInMiddle, canvas.data(), 37, 23, &limits);
 #endif
     return 0;
 }

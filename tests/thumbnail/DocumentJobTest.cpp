@@ -51,7 +51,20 @@ TEST_F(DocumentJob, DrawsTheFirstPageOrEndsWithTheFailureCode) {
         {"user-password.pdf", "doc.pdf", 0x80000001},
         {"zero-pages.pdf", "doc.pdf", 0x80000001},
         {"garbage.pdf", "doc.pdf", 0x80000001},
+        // A page MuPDF repairs is drawn: a scan whose JPEG data is damaged.
+        {"damaged-scan.pdf", "doc.pdf", 0},
+        // Twenty thousand parts besides the page's; nesting within the bound.
+        {"parts-20k.xps", "doc.xps", 0},
+        {"nested-900.svg", "doc.svg", 0},
+        // Nesting that would overflow the drawing's stack: the failure code.
+        {"nested-200k.svg", "doc.svg", 0x80000001},
+        {"nested-200k.xps", "doc.xps", 0x80000001},
+        // A 2 KB JPEG claiming 16000 x 16000 pixels: refused at the ceiling.
+        {"jpeg-claim.pdf", "doc.pdf", 0x80000008},
+        {"jpeg-claim.xps", "doc.xps", 0x80000008},
+        {"jpeg-claim.svg", "doc.svg", 0x80000008},
         {"form-bomb.pdf", "doc.pdf", 0x80000001, true},
+        {"use-fan-out.svg", "doc.svg", 0x80000001, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
