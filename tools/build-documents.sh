@@ -10,8 +10,8 @@
 # was built (the Debian source version, the compiler, and a hash of the
 # library's build function, the helpers, the flags and the patches); a library
 # is built again when any of them changes or the stamp is missing.
-# Only the newest version the archive lists is built: when a security update's
-# files cannot be had, the build stops rather than take an older version.
+# Which version of each: the newest whose files can be had (tools/debian-src.sh),
+# said in the build log and the notices when the archive lists a newer one.
 set -euo pipefail
 shopt -s inherit_errexit
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,15 +20,22 @@ cache=$build/documents
 triples=(${@:-x86_64-w64-mingw32 i686-w64-mingw32})
 jobs=2
 optimise=(-O2 -DNDEBUG)
-debian_src_options=(--newest)
 notices_title="With document support, Thumbrix also contains the following libraries, built from Debian's source packages."
 # Debian's source package, the library's name and its licence files, in the notices' order.
 licences=(
     "mupdf MuPDF COPYING debian/copyright resources/fonts/urw/OFL.txt"
     "freetype FreeType docs/FTL.TXT"
     "jbig2dec jbig2dec LICENSE COPYING"
-    "openjpeg2 OpenJPEG LICENSE"
+    "openjpeg2 OpenJPEG LICENSE header:src/lib/openjp2/ht_dec.c"
 )
+# The FreeType licence asks for its credit line in the documentation, with
+# the year of the version used (its ChangeLog's first entry).
+notices_statements() {
+    local year
+    year=$(head -1 "$(source_dir freetype)/ChangeLog" | cut -c1-4)
+    echo "Portions of this software are copyright (c) $year The FreeType Project"
+    echo "(www.freetype.org). All rights reserved."
+}
 . "$root/tools/debian-build-lib.sh"
 
 # MuPDF's document types and features beyond PDF, XPS and SVG, its output
