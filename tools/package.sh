@@ -58,9 +58,10 @@ fi
 echo "package.sh: Thumbrix $version, commit $commit, time stamp $epoch ($(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S UTC')), document support $documents" >&2
 
 "$root/tools/setup.sh" python3 unzip
-# The libraries' builds carry no date, so they take no time stamp either.
-env -u SOURCE_DATE_EPOCH "$root/tools/build-codecs.sh"
-[ "$documents" = OFF ] || env -u SOURCE_DATE_EPOCH "$root/tools/build-documents.sh"
+# The libraries' builds carry no date: whatever day they are built on, and
+# whatever SOURCE_DATE_EPOCH says, they give the same bytes.
+"$root/tools/build-codecs.sh"
+[ "$documents" = OFF ] || "$root/tools/build-documents.sh"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$dist"
