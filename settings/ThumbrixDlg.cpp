@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 #include "settings/ThumbnailSettings.h"
 #include "settings/ThumbrixDlgResource.h"
