@@ -31,11 +31,14 @@ if ((${#missing[@]})); then
 fi
 
 "$root/tools/build-codecs.sh" "$triple"
-[ "$documents" = OFF ] || "$root/tools/build-documents.sh" "$triple"
+options=(-DTHUMBRIX_DOCUMENTS="$documents")
+if [ "$documents" != OFF ]; then
+    "$root/tools/build-documents.sh" "$triple"
+    options+=(-DTHUMBRIX_DOCUMENTS_DIR="$build/documents/$triple")
+fi
 cmake -S "$root" -B "$build/demo-win64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" \
-    -DTHUMBRIX_CODECS_DIR="$build/codecs/$triple" -DTHUMBRIX_DOCUMENTS_DIR="$build/documents/$triple" \
-    -DTHUMBRIX_DOCUMENTS="$documents" >/dev/null
+    -DTHUMBRIX_CODECS_DIR="$build/codecs/$triple" "${options[@]}" >/dev/null
 cmake --build "$build/demo-win64" --target Thumbrix >/dev/null
 
 export WINEPREFIX=$build/demo-prefix
