@@ -15,7 +15,8 @@
 # shipped Debian sources, so a build date anywhere in them would show as other
 # bytes. (faketime would move the whole clock, but dpkg-source then fails to
 # set the times of what it unpacks.) It builds every library for both
-# widths: about a quarter of an hour on two cores.
+# widths: about 12 minutes of CPU (51 minutes on a shared 2-core machine
+# under a load average of 13 to 20).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(cd "$1" && pwd)
