@@ -31,6 +31,11 @@ function(thumbrix_delay_load target)
         add_dependencies(${target} thumbrix_delayload_${dll})
         set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${library})
     endforeach()
-    target_link_directories(${target} BEFORE PRIVATE ${folder})
+    # Named relative to the build folder, where the linker runs: ld orders the
+    # import tables' pieces by the path of the library they come from, so an
+    # absolute path would make the program's bytes depend on where it is built
+    # (before or after the system's /usr/... import libraries).
+    file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${folder})
+    target_link_options(${target} BEFORE PRIVATE -L${relative})
     target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()

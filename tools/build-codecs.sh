@@ -25,11 +25,17 @@ licences=(
     "libspng libspng LICENSE"
     "libjpeg-turbo libjpeg-turbo LICENSE.md README.ijg"
     "tiff libtiff LICENSE.md"
-    "giflib giflib COPYING"
+    "giflib giflib COPYING header:openbsd-reallocarray.c"
+    "mingw-w64 MinGW-w64 run-time and winpthreads"
+    "gcc-mingw-w64 GCC run-time libraries (libgcc, libstdc++)"
 )
+# libjpeg-turbo's README.ijg asks a program's documentation for this sentence.
+notices_statements() {
+    echo "This software is based in part on the work of the Independent JPEG Group."
+}
 optimise=(-O2 -DNDEBUG)
 cache=$codecs
-notices_title="Thumbrix contains the following libraries, built from Debian's source packages."
+notices_title="Thumbrix contains the following libraries, built from Debian's source packages, and the run-time of the compiler that built it."
 . "$root/tools/debian-build-lib.sh"
 # Built in this order: library (its build_<library> function), Debian source package.
 libraries=(
@@ -77,11 +83,15 @@ build_gif() {
     cp "$src/gif_lib.h" "$prefix/include/"
 }
 
+# The library's build string (in its error and version texts) is the date of
+# its Debian version, not the day it was built: a build on another day gives
+# the same bytes.
 build_jpeg() {
-    local src
+    local src day
     src=$(source_dir libjpeg-turbo)
+    day=$(date -u -d "@$(dpkg-parsechangelog -l "$src/debian/changelog" -S Timestamp)" +%Y%m%d)
     cmake_build "$src" "$work/jpeg" -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
-        -DWITH_SIMD=ON -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm
+        -DWITH_SIMD=ON -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm -DBUILD="$day"
     # Only the library: the tools and tests are not needed here.
     cmake --build "$work/jpeg" --target jpeg-static -j "$jobs" >>"$work/jpeg.log" 2>&1 ||
         { cat "$work/jpeg.log" >&2; return 1; }
@@ -110,6 +120,39 @@ build_tiff() {
         { cat "$work/tiff.log" >&2; return 1; }
 }
 
+# The compiler's own run-time is linked statically into every program too: the
+# MinGW-w64 start-up code, C library glue and winpthreads (Debian's source
+# package mingw-w64; its copyright file names every holder and licence), and
+# GCC's libgcc and libstdc++ (under the GPL with the GCC Runtime Library
+# Exception, which lets the program be passed on under its own terms). Their
+# terms come from the installed packages, with their Debian versions.
+keep_toolchain_licence() {
+    local package=$1 to=$prefix/share/licenses/$1 binary upstream name
+    case $package in
+    mingw-w64) binary=mingw-w64-${arch/_/-}-dev name="MinGW-w64 run-time and winpthreads" ;;
+    gcc-mingw-w64) binary=gcc-mingw-w64-${arch/_/-}-posix-runtime name="GCC run-time libraries (libgcc, libstdc++)" ;;
+    esac
+    rm -rf "$to"
+    mkdir -p "$to"
+    local version
+    version=$(dpkg-query -W -f='${source:Version}' "$binary")
+    upstream=$(dpkg-query -W -f='${Version}' "$binary")
+    upstream=${upstream%%-*}
+    case $package in
+    mingw-w64)
+        cp "/usr/share/doc/$binary/copyright" "$to/copyright" ;;
+    gcc-mingw-w64)
+        {
+            echo "libgcc and libstdc++ are Copyright (C) Free Software Foundation, Inc., under the"
+            echo "GNU General Public License, version 3 or later, with version 3.1 of the GCC"
+            echo "Runtime Library Exception:"
+            echo
+            sed -n '/^GCC RUNTIME LIBRARY EXCEPTION$/,/^requirements of the license of GCC\.$/p' "/usr/share/doc/$binary/copyright"
+        } >"$to/exception" ;;
+    esac
+    printf '%s %s\n%s\n\n' "$name" "$upstream" "$version" >"$to/ABOUT"
+}
+
 for triple in "${triples[@]}"; do
     arch=${triple%%-*}
     cc=$triple-gcc-posix
@@ -122,7 +165,10 @@ for triple in "${triples[@]}"; do
     done
     for entry in "${licences[@]}"; do
         read -r -a fields <<<"$entry"
-        [ -f "$prefix/share/licenses/${fields[0]}/ABOUT" ] || keep_licences "${fields[@]}"
+        case ${fields[0]} in
+        mingw-w64|gcc-mingw-w64) keep_toolchain_licence "${fields[0]}" ;;
+        *) keep_licences "${fields[@]}" ;;
+        esac
     done
     write_notices
 done

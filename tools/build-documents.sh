@@ -11,8 +11,8 @@
 # was built (the Debian source version, the compiler, and a hash of the
 # library's build function, the helpers, the flags and the patches); a library
 # is built again when any of them changes or the stamp is missing.
-# Only the newest version the archive lists is built: when a security update's
-# files cannot be had, the build stops rather than take an older version.
+# Which version of each: the newest whose files can be had (tools/debian-src.sh),
+# said in the build log and the notices when the archive lists a newer one.
 # MuPDF is pinned (mupdf_pin below): it is the library whose drawing the
 # thumbnails show and whose source we patch, so a new version is taken on
 # purpose, after its drawing and the patches were checked, never because the
@@ -31,7 +31,6 @@ trial_suite=${THUMBRIX_MUPDF_SUITE:-}
 triples=(${@:-x86_64-w64-mingw32 i686-w64-mingw32})
 jobs=2
 optimise=(-O2 -DNDEBUG)
-debian_src_options=(--newest)
 # Debian 12's MuPDF with its security updates. The code calls only MuPDF's
 # public functions; it was also built against Debian 13's 1.25.1 (see
 # docs/documents.md).
@@ -42,8 +41,16 @@ licences=(
     "mupdf MuPDF COPYING debian/copyright resources/fonts/urw/OFL.txt"
     "freetype FreeType docs/FTL.TXT"
     "jbig2dec jbig2dec LICENSE COPYING"
-    "openjpeg2 OpenJPEG LICENSE"
+    "openjpeg2 OpenJPEG LICENSE header:src/lib/openjp2/ht_dec.c"
 )
+# The FreeType licence asks for its credit line in the documentation, with
+# the year of the version used (its ChangeLog's first entry).
+notices_statements() {
+    local year
+    year=$(head -1 "$(source_dir freetype)/ChangeLog" | cut -c1-4)
+    echo "Portions of this software are copyright (c) $year The FreeType Project"
+    echo "(www.freetype.org). All rights reserved."
+}
 . "$root/tools/debian-build-lib.sh"
 
 # MuPDF's document types and features beyond PDF, XPS and SVG, its output

@@ -56,6 +56,9 @@ INT_PTR ModalDialog::HandleMessage(HWND window, UINT message, WPARAM wParam, LPA
                 return TRUE;
             }
             break;
+        case WM_SYSCOMMAND:
+            if (dialog->OnSystemCommand(static_cast<UINT>(wParam & 0xFFF0))) return TRUE;
+            break;
         case WM_DPICHANGED:
             // Moved to a monitor of another DPI, or that monitor's scale was
             // changed: the system suggests where the window goes.
@@ -108,6 +111,13 @@ bool ModalDialog::AddListEntries() const {
         if (added == CB_ERR || added == CB_ERRSPACE) return false;
     }
     return true;
+}
+
+void ModalDialog::AddSystemMenuItem(UINT command, const wchar_t* text) const {
+    const HMENU menu = GetSystemMenu(handle_, FALSE);
+    if (menu == nullptr) return;  // a window without one: nothing to offer there
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, command, text);
 }
 
 void ModalDialog::Center() const {

@@ -4,7 +4,8 @@
 // the template's list data, lays it out for the DPI of the monitor it shows
 // on (again whenever that DPI changes), centres the window and runs the
 // platform's modal loop. OK goes to OnOK and Cancel to OnCancel; the platform turns Escape and
-// the close box into Cancel. Other commands are left to the platform.
+// the close box into Cancel. Items a dialog adds to its window's system menu go to
+// OnSystemCommand. Other commands are left to the platform.
 
 #include <windows.h>
 
@@ -34,6 +35,17 @@ protected:
     virtual bool OnInitDialog() { return true; }
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
+    // A command of the system menu (its low four bits cleared, as the system
+    // uses them); true when the dialog carried it out, false leaves it to the
+    // platform.
+    virtual bool OnSystemCommand(UINT command) {
+        (void)command;
+        return false;
+    }
+
+    // Adds an item to the window's system menu, after a separator. Its command
+    // must be below 0xF000 (the system's own) with its low four bits clear.
+    void AddSystemMenuItem(UINT command, const wchar_t* text) const;
 
     void EndDialog(INT_PTR result) const { ::EndDialog(handle_, result); }
 
