@@ -138,19 +138,6 @@ bool WeighRows(const spng_ihdr& header, const PngRowPlan& plan, std::uint64_t fi
            bytes / kMaxInflation <= fileSize;
 }
 
-PixelLayout PackedLayout(int bits) {
-    switch (bits) {
-        case 1:
-            return PixelLayout::Indexed1;
-        case 2:
-            return PixelLayout::Indexed2;
-        case 4:
-            return PixelLayout::Indexed4;
-        default:
-            return PixelLayout::Indexed8;
-    }
-}
-
 // How a row reads once narrowed (see Narrow): colors as stored, since the
 // platform's decoder applies none of gAMA, sRGB, cHRM or iCCP; alpha of any
 // kind (an alpha channel or a tRNS chunk) never looked at.
@@ -168,14 +155,14 @@ bool RowLayoutOf(spng_ctx* context, const spng_ihdr& header, PixelLayout& format
             format = PixelLayout::Grey8;
             return true;
         case SPNG_COLOR_TYPE_GRAYSCALE: {
-            format = packed ? PackedLayout(header.bit_depth) : PixelLayout::Grey8;
+            format = packed ? IndexedLayout(header.bit_depth) : PixelLayout::Grey8;
             if (!packed) return true;
             const unsigned top = (1u << header.bit_depth) - 1;
             for (unsigned v = 0; v <= top; ++v) table.push_back(v * 255 / top * 0x010101u);
             return true;
         }
         default: {
-            format = PackedLayout(header.bit_depth);
+            format = IndexedLayout(header.bit_depth);
             spng_plte palette{};
             if (spng_get_plte(context, &palette) != 0) return false;
             for (std::uint32_t i = 0; i < palette.n_entries && i < 256; ++i) {

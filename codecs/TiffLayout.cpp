@@ -48,20 +48,13 @@ bool ReadPalette(TIFF* tiff, int bits, bool libtiffRule, std::vector<std::uint32
     return true;
 }
 
-PixelLayout IndexedOf(int bits) {
-    return bits == 1   ? PixelLayout::Indexed1
-           : bits == 2 ? PixelLayout::Indexed2
-           : bits == 4 ? PixelLayout::Indexed4
-                       : PixelLayout::Indexed8;
-}
-
 // One channel of indexed pixels (grey of fewer than 8 bits, a palette):
 // with extra samples packed beside each pixel, a table for the whole pixel
 // that passes them over, where the whole pixel is 2, 4 or 8 bits.
 bool SetIndexed(TiffSamples& s, int samples, std::vector<std::uint32_t> colors) {
     const int pixelBits = s.bits * (s.planar ? 1 : samples);
     if (pixelBits != 1 && pixelBits != 2 && pixelBits != 4 && pixelBits != 8) return false;
-    s.drawn = IndexedOf(pixelBits);
+    s.drawn = IndexedLayout(pixelBits);
     if (pixelBits == s.bits) {
         s.table = std::move(colors);
     } else {

@@ -10,13 +10,10 @@ namespace {
 std::optional<PixelLayout> LayoutOfDepth(std::uint32_t bitCount) {
     switch (bitCount) {
         case 1:
-            return PixelLayout::Indexed1;
         case 2:
-            return PixelLayout::Indexed2;
         case 4:
-            return PixelLayout::Indexed4;
         case 8:
-            return PixelLayout::Indexed8;
+            return IndexedLayout(static_cast<int>(bitCount));
         case 16:
             return PixelLayout::Rgb24;  // converted from its bit fields
         case 24:

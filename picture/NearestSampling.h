@@ -33,6 +33,14 @@ enum class PixelLayout {
     Rgba32,  // the alpha byte is never looked at
 };
 
+// The indexed layout of pixels of 1, 2, 4 or 8 bits (8 for any other count).
+constexpr PixelLayout IndexedLayout(int bits) {
+    return bits == 1   ? PixelLayout::Indexed1
+           : bits == 2 ? PixelLayout::Indexed2
+           : bits == 4 ? PixelLayout::Indexed4
+                       : PixelLayout::Indexed8;
+}
+
 int BitsPerPixel(PixelLayout layout);
 
 // Writes the colors (0x00RRGGBB) of the pixels at the count columns of one
