@@ -26,12 +26,6 @@ constexpr std::uint32_t kBitmapCompressed = 1;
 
 const std::optional<Verdict> kDamaged = Verdict(Outcome::Damaged);
 
-// count elements of elementSize bytes from offset `at` fit in a record of
-// size bytes.
-bool Fits(std::uint64_t at, std::uint64_t count, std::uint64_t elementSize, std::size_t size) {
-    return at <= size && count * elementSize <= size - at;  // count < 2^32: no overflow
-}
-
 // Records with arrays: the count at countAt, the elements from dataAt.
 struct ArrayRecord {
     std::uint32_t type, countAt, dataAt, elementSize;
@@ -104,7 +98,8 @@ std::optional<Verdict> WeighBitmap(const std::uint8_t* r, std::size_t size, std:
     const std::uint32_t bitsAt = Little32(r + at + 8);
     const std::uint32_t bitsSize = Little32(r + at + 12);
     if (infoSize == 0) return std::nullopt;  // a blit without a source bitmap
-    if (!Fits(infoAt, infoSize, 1, size) || !Fits(bitsAt, bitsSize, 1, size)) return kDamaged;
+    if (!ElementsFit(infoAt, infoSize, 1, size) || !ElementsFit(bitsAt, bitsSize, 1, size))
+        return kDamaged;
     std::int64_t rows = -1;
     if (type == kSetDiBitsToDevice) {
         if (size < 76) return kDamaged;
@@ -124,8 +119,9 @@ bool TextFits(const std::uint8_t* r, std::size_t size, std::uint32_t at, bool wi
     const std::uint32_t advancesAt = Little32(r + at + 36);
     constexpr std::uint32_t kVerticalAdvances = 0x2000;  // ETO_PDY: two numbers a character
     if (count == 0) return true;
-    return Fits(stringAt, count, wide ? 2 : 1, size) &&
-           (advancesAt == 0 || Fits(advancesAt, count, options & kVerticalAdvances ? 8 : 4, size));
+    return ElementsFit(stringAt, count, wide ? 2 : 1, size) &&
+           (advancesAt == 0 ||
+            ElementsFit(advancesAt, count, options & kVerticalAdvances ? 8 : 4, size));
 }
 
 std::optional<Verdict> CheckText(const std::uint8_t* r, std::size_t size, std::uint32_t type) {
@@ -135,7 +131,7 @@ std::optional<Verdict> CheckText(const std::uint8_t* r, std::size_t size, std::u
     }
     if (size < 40) return kDamaged;
     const std::uint32_t count = Little32(r + 36);
-    if (!Fits(40, count, 40, size)) return kDamaged;
+    if (!ElementsFit(40, count, 40, size)) return kDamaged;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (!TextFits(r, size, 40 + 40 * i, type == kPolyTextW)) return kDamaged;
     }
@@ -146,24 +142,25 @@ bool PolyPolyFits(const std::uint8_t* r, std::size_t size, std::uint32_t pointSi
     if (size < 32) return false;
     const std::uint32_t polygons = Little32(r + 24);
     const std::uint32_t points = Little32(r + 28);
-    if (!Fits(32, polygons, 4, size)) return false;
+    if (!ElementsFit(32, polygons, 4, size)) return false;
     std::uint64_t counted = 0;
     for (std::uint32_t i = 0; i < polygons; ++i) counted += Little32(r + 32 + 4 * i);
-    return counted <= points && Fits(32 + std::uint64_t{4} * polygons, points, pointSize, size);
+    return counted <= points &&
+           ElementsFit(32 + std::uint64_t{4} * polygons, points, pointSize, size);
 }
 
 bool RegionFits(const std::uint8_t* r, std::size_t size, std::uint32_t sizeAt,
                 std::uint32_t dataAt) {
     if (size < dataAt) return false;
     const std::uint32_t regionSize = Little32(r + sizeAt);
-    if (!Fits(dataAt, regionSize, 1, size)) return false;
+    if (!ElementsFit(dataAt, regionSize, 1, size)) return false;
     if (regionSize == 0) return true;  // no region: the clip is reset
     // The region's header (its own size, the rectangles' count), then the
     // rectangles.
     if (regionSize < 32) return false;
     const std::uint32_t headerSize = Little32(r + dataAt);
     const std::uint32_t rectangles = Little32(r + dataAt + 8);
-    return Fits(headerSize, rectangles, 16, regionSize);
+    return ElementsFit(headerSize, rectangles, 16, regionSize);
 }
 
 bool GradientFits(const std::uint8_t* r, std::size_t size) {
@@ -172,16 +169,18 @@ bool GradientFits(const std::uint8_t* r, std::size_t size) {
     const std::uint32_t shapes = Little32(r + 28);
     const std::uint32_t mode = Little32(r + 32);
     constexpr std::uint32_t kTriangles = 2;  // GRADIENT_FILL_TRIANGLE
-    if (!Fits(36, vertices, 16, size)) return false;
-    return Fits(36 + std::uint64_t{16} * vertices, shapes, mode == kTriangles ? 12 : 8, size);
+    if (!ElementsFit(36, vertices, 16, size)) return false;
+    return ElementsFit(36 + std::uint64_t{16} * vertices, shapes, mode == kTriangles ? 12 : 8,
+                       size);
 }
 
 std::optional<Verdict> CheckRecord(const std::uint8_t* r, std::size_t size, std::uint32_t type,
                                    std::uint32_t handles) {
     if (!HandleFits(r, size, type, handles)) return kDamaged;
     for (const ArrayRecord& a : kArrays) {
-        if (a.type == type && (size < a.countAt + 4 ||
-                               !Fits(a.dataAt, Little32(r + a.countAt), a.elementSize, size))) {
+        if (a.type == type &&
+            (size < a.countAt + 4 ||
+             !ElementsFit(a.dataAt, Little32(r + a.countAt), a.elementSize, size))) {
             return kDamaged;
         }
     }
@@ -198,7 +197,7 @@ std::optional<Verdict> CheckRecord(const std::uint8_t* r, std::size_t size, std:
     if (type == kTextA || type == kTextW || type == kPolyTextA || type == kPolyTextW) {
         return CheckText(r, size, type);
     }
-    if (type == kCreatePalette && (size < 16 || !Fits(16, Little16(r + 14), 4, size))) {
+    if (type == kCreatePalette && (size < 16 || !ElementsFit(16, Little16(r + 14), 4, size))) {
         return kDamaged;
     }
     if (type == kGradientFill && !GradientFits(r, size)) return kDamaged;
@@ -252,7 +251,7 @@ std::optional<Verdict> WeighObject(const std::uint8_t* d, std::size_t size, std:
 std::optional<Verdict> WeighComment(const std::uint8_t* r, std::size_t size, EmfPlusWalk& walk) {
     if (size < 12) return kDamaged;
     const std::uint32_t dataSize = Little32(r + 8);
-    if (!Fits(12, dataSize, 1, size)) return kDamaged;
+    if (!ElementsFit(12, dataSize, 1, size)) return kDamaged;
     if (dataSize < 4 || Little32(r + 12) != kEmfPlusSignature) return std::nullopt;
     const std::uint8_t* records = r + 16;
     const std::size_t length = dataSize - 4;

@@ -27,6 +27,13 @@ std::uint64_t MetafileRecordWork(std::uint32_t type, std::size_t dataSize);
 // plain records that a dual metafile has beside them.
 bool CarriesEmfPlus(const std::uint8_t* bytes, std::size_t size);
 
+// Whether count elements of elementSize bytes from offset at fit in a
+// record of size bytes (count below 2^32: no overflow).
+constexpr bool ElementsFit(std::uint64_t at, std::uint64_t count, std::uint64_t elementSize,
+                           std::size_t size) {
+    return at <= size && count * elementSize <= size - at;
+}
+
 // Walks the metafile's records (size bytes from its start, as its frame's
 // kind says): nothing when each lies inside the file and holds what it
 // claims and all of them fit in kMaxMetafileWork; Damaged for records cut

@@ -21,10 +21,6 @@ const std::optional<Verdict> kDamaged = Verdict(Outcome::Damaged);
 // which on the 32-bit build stays under 64 MiB up to about 180,000 records.
 constexpr std::uint64_t kConversionWork = 16;
 
-bool Fits(std::uint64_t at, std::uint64_t count, std::uint64_t elementSize, std::size_t size) {
-    return at <= size && count * elementSize <= size - at;
-}
-
 // The EMF record each function becomes, for its work.
 std::uint32_t EmfTypeOf(std::uint32_t function) {
     switch (function) {
@@ -93,7 +89,7 @@ std::optional<Verdict> WeighBitmaps(const std::uint8_t* r, std::size_t size,
         if (size < b.dibAt + 10) return kDamaged;
         const std::uint64_t rowBytes = Little16(r + b.dibAt + 6);
         const std::uint64_t height = Little16(r + b.dibAt + 4);
-        if (!Fits(b.dibAt + 10, rowBytes * height, 1, size)) return kDamaged;
+        if (!ElementsFit(b.dibAt + 10, rowBytes * height, 1, size)) return kDamaged;
     }
     return std::nullopt;
 }
@@ -102,27 +98,27 @@ bool ArraysFit(const std::uint8_t* r, std::size_t size, std::uint32_t function) 
     switch (function) {
         case 0x0324:  // POLYGON
         case 0x0325:  // POLYLINE
-            return size >= 8 && Fits(8, Little16(r + 6), 4, size);
+            return size >= 8 && ElementsFit(8, Little16(r + 6), 4, size);
         case kPolyPolygon: {
             if (size < 8) return false;
             const std::uint32_t polygons = Little16(r + 6);
-            if (!Fits(8, polygons, 2, size)) return false;
+            if (!ElementsFit(8, polygons, 2, size)) return false;
             std::uint64_t points = 0;
             for (std::uint32_t i = 0; i < polygons; ++i) points += Little16(r + 8 + 2 * i);
-            return Fits(8 + std::uint64_t{2} * polygons, points, 4, size);
+            return ElementsFit(8 + std::uint64_t{2} * polygons, points, 4, size);
         }
         case kTextOut:
-            return size >= 8 && Fits(8, (Little16(r + 6) + 1) / 2 * 2 + 4, 1, size);
+            return size >= 8 && ElementsFit(8, (Little16(r + 6) + 1) / 2 * 2 + 4, 1, size);
         case kExtTextOut: {
             if (size < 14) return false;
             constexpr std::uint32_t kWithRectangle = 0x0002 | 0x0004;  // ETO_OPAQUE, ETO_CLIPPED
             const std::uint64_t at = Little16(r + 12) & kWithRectangle ? 22 : 14;
-            return Fits(at, Little16(r + 10), 1, size);
+            return ElementsFit(at, Little16(r + 10), 1, size);
         }
         case 0x00F7:  // CREATEPALETTE
         case 0x0037:  // SETPALENTRIES
         case 0x0436:  // ANIMATEPALETTE
-            return size >= 10 && Fits(10, Little16(r + 8), 4, size);
+            return size >= 10 && ElementsFit(10, Little16(r + 8), 4, size);
         default:
             return true;
     }
