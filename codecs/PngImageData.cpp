@@ -104,16 +104,21 @@ bool ImageDataInflater::Refill() {
         position_ += sizeof head;
     }
     // A file cut short still gives the rows before its end.
-    const std::size_t part = source_.ReadAt(
-        position_, input_.data(),
-        chunkLeft_ < input_.size() ? static_cast<std::size_t>(chunkLeft_) : input_.size());
+    const std::size_t part = ReadChunkPart();
     if (part == 0) return false;
-    crc_ = static_cast<std::uint32_t>(crc32(crc_, input_.data(), static_cast<uInt>(part)));
-    position_ += part;
-    chunkLeft_ -= part;
     stream_.next_in = input_.data();
     stream_.avail_in = static_cast<uInt>(part);
     return true;
+}
+
+std::size_t ImageDataInflater::ReadChunkPart() {
+    const std::size_t part = source_.ReadAt(
+        position_, input_.data(),
+        chunkLeft_ < input_.size() ? static_cast<std::size_t>(chunkLeft_) : input_.size());
+    crc_ = static_cast<std::uint32_t>(crc32(crc_, input_.data(), static_cast<uInt>(part)));
+    position_ += part;
+    chunkLeft_ -= part;
+    return part;
 }
 
 bool ImageDataInflater::FinishChunk() {
@@ -121,13 +126,7 @@ bool ImageDataInflater::FinishChunk() {
     // A file cut short inside the chunk still gave the rows read.
     if (chunkLeft_ + 4 > source_.Size() - position_) return true;
     while (chunkLeft_ > 0) {
-        const std::size_t part = source_.ReadAt(
-            position_, input_.data(),
-            chunkLeft_ < input_.size() ? static_cast<std::size_t>(chunkLeft_) : input_.size());
-        if (part == 0) return false;
-        crc_ = static_cast<std::uint32_t>(crc32(crc_, input_.data(), static_cast<uInt>(part)));
-        position_ += part;
-        chunkLeft_ -= part;
+        if (ReadChunkPart() == 0) return false;
     }
     std::uint8_t stored[4];
     return source_.ReadAt(position_, stored, 4) == 4 && Big32(stored) == crc_;

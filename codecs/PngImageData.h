@@ -35,6 +35,9 @@ private:
     // Refills input_ from the image data chunks; false at their end or on
     // damage (a short read, a wrong CRC).
     bool Refill();
+    // Reads the next piece of the current chunk into input_, its CRC
+    // carried on; how many bytes came (0 where none did).
+    std::size_t ReadChunkPart();
 
     ByteSource& source_;
     std::uint64_t position_;
