@@ -3,9 +3,7 @@
 #include "documents/DocumentDrawing.h"
 #include "picture/CanvasFit.h"
 
-namespace {
-
-thumbrix_document_format ToC(FileKind kind) {
+thumbrix_document_format DocumentFormatOf(FileKind kind) {
     switch (kind) {
         case FileKind::Pdf:
             return THUMBRIX_DOCUMENT_PDF;
@@ -17,6 +15,8 @@ thumbrix_document_format ToC(FileKind kind) {
             return THUMBRIX_NOT_A_DOCUMENT;
     }
 }
+
+namespace {
 
 extern "C" std::size_t ReadSource(void* opaque, std::uint64_t offset, unsigned char* buffer,
                                   std::size_t count) {
@@ -45,8 +45,8 @@ Verdict DrawDocumentPage(FileKind kind, std::unique_ptr<ByteSource> source, Canv
                                           limits.graceMilliseconds, limits.stackBytes};
     // The drawing's C code speaks its own result; it becomes the page's
     // verdict here, once.
-    switch (thumbrix_draw_document(ToC(kind), from, PlacePage, canvas.bgr.data(), canvas.width,
-                                   canvas.height, &bounds)) {
+    switch (thumbrix_draw_document(DocumentFormatOf(kind), from, PlacePage, canvas.bgr.data(),
+                                   canvas.width, canvas.height, &bounds)) {
         case THUMBRIX_DOCUMENT_DRAWN:
             return Outcome::Drawn;
         case THUMBRIX_DOCUMENT_OUT_OF_MEMORY:

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "documents/DocumentFormat.h"
 #include "picture/ByteSource.h"
 #include "picture/FileKind.h"
 #include "picture/SampledCanvas.h"
@@ -29,6 +30,10 @@ struct DocumentLimits {
     // thread gets by default. Only reserved; pages are committed as used.
     std::size_t stackBytes = 64u * 1024 * 1024;
 };
+
+// The drawing's C name of a document kind; THUMBRIX_NOT_A_DOCUMENT for
+// any other kind.
+thumbrix_document_format DocumentFormatOf(FileKind kind);
 
 // Draws page 1 of a document of that kind onto the canvas (left as it is
 // unless drawn): Drawn; Damaged where it cannot be opened, is damaged beyond

@@ -17,6 +17,7 @@
 
 #include "documents/DocumentDrawing.h"
 #include "documents/DocumentOpening.h"
+#include "documents/DocumentPage.h"
 #include "picture/CanvasFit.h"
 #include "picture/Probe.h"
 #include "TestDocuments.h"
@@ -53,16 +54,7 @@ extern "C" thumbrix_document_area Place(int width, int height, int canvasWidth, 
 
 thumbrix_document_format FormatOf(const std::vector<std::uint8_t>& bytes) {
     FileHead file(std::make_unique<MemoryByteSource>(bytes));
-    switch (ProbeFile(file).kind) {
-        case FileKind::Pdf:
-            return THUMBRIX_DOCUMENT_PDF;
-        case FileKind::Xps:
-            return THUMBRIX_DOCUMENT_XPS;
-        case FileKind::Svg:
-            return THUMBRIX_DOCUMENT_SVG;
-        default:
-            return THUMBRIX_NOT_A_DOCUMENT;
-    }
+    return DocumentFormatOf(ProbeFile(file).kind);
 }
 
 // The page must be drawn however slow the build (sanitizers, emulation).

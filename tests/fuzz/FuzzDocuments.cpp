@@ -13,6 +13,7 @@
 
 #include "documents/DocumentDrawing.h"
 #include "documents/DocumentFormat.h"
+#include "documents/DocumentPage.h"
 #include "picture/ByteSource.h"
 #include "picture/FileKind.h"
 
@@ -48,10 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t tail = size < 4096 ? size : 4096;
     const FileKind kind = KindOfFile(size == 0 ? nullptr : data, size < 4096 ? size : 4096,
                                      size == 0 ? nullptr : data + size - tail, tail);
-    thumbrix_document_format format = kind == FileKind::Pdf   ? THUMBRIX_DOCUMENT_PDF
-                                      : kind == FileKind::Xps ? THUMBRIX_DOCUMENT_XPS
-                                      : kind == FileKind::Svg ? THUMBRIX_DOCUMENT_SVG
-                                                              : THUMBRIX_NOT_A_DOCUMENT;
+    thumbrix_document_format format = DocumentFormatOf(kind);
     if (format == THUMBRIX_NOT_A_DOCUMENT) {
         if (size == 0) return 0;
         const thumbrix_document_format kinds[] = {THUMBRIX_DOCUMENT_PDF, THUMBRIX_DOCUMENT_XPS,
