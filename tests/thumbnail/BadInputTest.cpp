@@ -356,6 +356,10 @@ TEST_F(BadInput, DamagedPicturesOfEachKind) {
     RunEach(cases);
 }
 
+// Metafiles and icons that claim too much or play too long end with their
+// code, bounded like every run.
+TEST_F(BadInput, CraftedMetafilesAndIconsEndWithTheirCode) { RunEach(MakeCraftedMetafiles()); }
+
 // Pages as large as a printer makes them stay well inside every bound.
 TEST_F(BadInput, A0PagesAt600DpiGetTheirThumbnail) {
     WriteSettings(Thumbs(), "80x80");

@@ -11,7 +11,6 @@
 #include "picture/GdiPlus.h"
 #include "tests/support/PictureFiles.h"
 #include "tests/support/TestFiles.h"
-#include "tests/thumbnail/CraftedFiles.h"
 #include "tests/thumbnail/ThumbnailRun.h"
 
 namespace {
@@ -289,26 +288,6 @@ TEST_F(MetafileJob, AnIconShowsItsFirstPicture) {
     const Picture thumbnail = Thumbnail("two.ico", icon + first + second);
     ASSERT_EQ(thumbnail.width, 64);
     EXPECT_TRUE(Near(thumbnail.At(32, 32), kRed, 48)) << std::hex << thumbnail.At(32, 32);
-}
-
-TEST_F(MetafileJob, CraftedMetafilesAndIconsEndWithTheirCode) {
-    WriteSettings(Thumbs(), "80x80");
-    for (const CraftedFile& c : MakeCraftedMetafiles()) {
-        SCOPED_TRACE(c.name);
-        WriteFileBytes(Out() + "\\" + c.name, c.bytes);
-        const ProcessResult result = RunThumbnailJob(Out(), c.name);
-        ASSERT_TRUE(result.finished);
-        EXPECT_EQ(result.exitCode, c.exitCode) << std::hex << result.exitCode;
-        const std::string name = c.name;
-        if (c.exitCode == 0) {
-            EXPECT_EQ(ListTree(Thumbs()),
-                      std::vector<std::string>{name.substr(0, name.rfind('.')) + ".jpg"});
-        } else {
-            EXPECT_FALSE(FolderExists(Thumbs()));
-        }
-        DeleteTree(Thumbs());
-        DeleteFileA((Out() + "\\" + c.name).c_str());
-    }
 }
 
 }  // namespace
